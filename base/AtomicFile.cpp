@@ -1,0 +1,75 @@
+// Temporary-file-and-rename saving.
+#include "base/AtomicFile.h"
+
+#include <atomic>
+#include <string>
+#include <system_error>
+
+#include "base/Numbers.h"
+
+namespace qv {
+namespace {
+
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = target;
+  temporary += ".~" + FormatInt(++counter) + ".tmp";
+  return temporary;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)), m_temporary(TemporaryNameFor(m_target)) {
+  m_file = std::fopen(m_temporary.c_str(), "wb");
+  m_failed = m_file == nullptr;
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+  if (m_failed || m_file == nullptr) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) m_failed = true;
+  return !m_failed;
+}
+
+bool AtomicFile::Commit() {
+  if (m_failed || m_file == nullptr) {
+    Discard();
+    return false;
+  }
+  const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+  const bool closed = std::fclose(m_file) == 0;
+  m_file = nullptr;
+  if (!flushed || !closed) {
+    Discard();
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(m_temporary, m_target, error);
+  if (error) {
+    Discard();
+    return false;
+  }
+  m_temporary.clear();
+  return true;
+}
+
+void AtomicFile::Discard() {
+  m_failed = true;
+  if (m_file != nullptr) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+  if (!m_temporary.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(m_temporary, ignored);
+    m_temporary.clear();
+  }
+}
+
+bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  AtomicFile file(target);
+  return file.Write(bytes) && file.Commit();
+}
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// Saves a file so that a failure never leaves it half written: the bytes go to a temporary
+// file beside the target, which replaces the target only when everything was written.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+namespace qv {
+
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path target);
+  ~AtomicFile();  // discards the temporary file unless Commit succeeded
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool IsOpen() const { return m_file != nullptr; }
+  // False on any short write; once one write failed, Commit fails too.
+  bool Write(std::span<const std::uint8_t> bytes);
+  // Flushes, closes and renames over the target. False leaves the old target untouched.
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::filesystem::path m_target;
+  std::filesystem::path m_temporary;
+  std::FILE* m_file = nullptr;
+  bool m_failed = false;
+};
+
+// One-call form: writes `bytes` to `target` atomically.
+bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+}  // namespace qv

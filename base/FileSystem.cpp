@@ -1,0 +1,73 @@
+// Local file helpers.
+#include "base/FileSystem.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "base/Utf16.h"
+
+namespace qv {
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > maxSize) return std::nullopt;
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return std::nullopt;
+  // A file that grew since its size was taken is not what we measured: refuse it.
+  if (stream.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  return bytes;
+}
+
+bool MoveFileNoOverwrite(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
+  if (!std::filesystem::exists(from, error)) return false;
+  std::filesystem::rename(from, to, error);
+  if (!error) return true;
+  // Across file systems: copy, then remove the source only when the copy is whole.
+  error.clear();
+  if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error) || error) {
+    std::error_code ignored;
+    if (error) std::filesystem::remove(to, ignored);
+    return false;
+  }
+  std::filesystem::remove(from, error);
+  return true;
+}
+
+std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder, std::string_view name) {
+  std::error_code error;
+  const std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
+  if (std::filesystem::exists(exact, error)) return exact;
+  const std::string wanted = AsciiUpper(name);
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  std::optional<std::filesystem::path> found;
+  for (const auto& entry : it) {
+    const std::string entryName = entry.path().filename().string();
+    if (AsciiUpper(entryName) == wanted && (!found || entryName < found->filename().string())) found = entry.path();
+  }
+  return found;
+}
+
+std::optional<std::vector<std::filesystem::path>> ListFilesWithExtension(const std::filesystem::path& folder, std::string_view extension) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  const std::string wanted = AsciiUpper(extension);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : it) {
+    std::error_code statusError;
+    if (!entry.is_regular_file(statusError)) continue;
+    if (AsciiUpper(entry.path().extension().string()) == wanted) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace qv

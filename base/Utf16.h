@@ -1,0 +1,24 @@
+// Conversions between UTF-8 (Qt-free edges, file names), UTF-16 (the program's texts) and
+// the recorder's one-byte-per-character ASCII.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Invalid sequences become U+FFFD; nothing is dropped silently.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Each byte becomes one code unit (Latin-1 widening).
+std::u16string AsciiToUtf16(std::string_view text);
+
+// Each code unit below 0x80 becomes one byte; anything else becomes '?'.
+std::string Utf16ToAscii(std::u16string_view text);
+
+// Upper-cases ASCII letters only, as the recorder's names are compared.
+std::string AsciiUpper(std::string_view text);
+std::u16string AsciiUpper(std::u16string_view text);
+
+}  // namespace qv

@@ -1,0 +1,119 @@
+// Saving and moving files without losing what was there.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <vector>
+
+#include "base/AtomicFile.h"
+#include "base/FileSystem.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value) { return std::vector<std::uint8_t>(count, value); }
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// Limits the size of files this process may write, so that a write fails part-way as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_previous;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousHandler);
+  }
+
+ private:
+  rlimit m_previous{};
+  void (*m_previousHandler)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesTheTargetAndLeavesNoTemporaryFile) {
+  qvtest::TempFolder folder;
+  const auto target = folder.Path() / "a.tml";
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(10, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(3, 2)));
+  EXPECT_EQ(qv::ReadWholeFile(target, 100), Bytes(3, 2));
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+TEST(AtomicFile, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
+  qvtest::TempFolder folder;
+  const auto target = folder.Path() / "a.tml";
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(100, 7)));
+  {
+    FileSizeLimit limit(4096);
+    qv::AtomicFile file(target);
+    ASSERT_TRUE(file.IsOpen());
+    file.Write(Bytes(100000, 9));
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(qv::ReadWholeFile(target, 1000), Bytes(100, 7));
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "the temporary file is removed";
+}
+
+TEST(AtomicFile, AnUnwritableTargetReportsFailure) {
+  qvtest::TempFolder folder;
+  EXPECT_FALSE(qv::SaveFileAtomic(folder.Path() / "missing" / "a.tml", Bytes(3, 1)));
+  std::filesystem::create_directories(folder.Path() / "dir" / "child");
+  EXPECT_FALSE(qv::SaveFileAtomic(folder.Path() / "dir", Bytes(3, 1)));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "dir" / "child"));
+}
+
+TEST(AtomicFile, AnUncommittedFileLeavesNothing) {
+  qvtest::TempFolder folder;
+  {
+    qv::AtomicFile file(folder.Path() / "a.tml");
+    ASSERT_TRUE(file.Write(Bytes(3, 1)));
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 0u);
+}
+
+TEST(FileSystem, MoveRefusesToOverwrite) {
+  qvtest::TempFolder folder;
+  const auto a = folder.Path() / "a.tml";
+  const auto b = folder.Path() / "b.tml";
+  ASSERT_TRUE(qv::SaveFileAtomic(a, Bytes(1, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(b, Bytes(1, 2)));
+  EXPECT_FALSE(qv::MoveFileNoOverwrite(a, b));
+  EXPECT_EQ(qv::ReadWholeFile(b, 10), Bytes(1, 2));
+  EXPECT_TRUE(std::filesystem::exists(a));
+  EXPECT_TRUE(qv::MoveFileNoOverwrite(a, folder.Path() / "c.tml"));
+  EXPECT_FALSE(std::filesystem::exists(a));
+  EXPECT_FALSE(qv::MoveFileNoOverwrite(a, folder.Path() / "d.tml")) << "a missing source is a failure";
+}
+
+TEST(FileSystem, FindsNamesAndExtensionsIgnoringCase) {
+  qvtest::TempFolder folder;
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "SWGLEAR.DAT", Bytes(1, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "b.TML", Bytes(1, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "a.tml", Bytes(1, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "c.tmlx", Bytes(1, 1)));
+  EXPECT_EQ(qv::FindFileCaseInsensitive(folder.Path(), "swglear.dat"), folder.Path() / "SWGLEAR.DAT");
+  EXPECT_FALSE(qv::FindFileCaseInsensitive(folder.Path(), "other.dat"));
+  EXPECT_FALSE(qv::FindFileCaseInsensitive(folder.Path() / "none", "a.tml"));
+  const auto files = qv::ListFilesWithExtension(folder.Path(), ".tml");
+  ASSERT_TRUE(files);
+  EXPECT_EQ(*files, (std::vector<std::filesystem::path>{folder.Path() / "a.tml", folder.Path() / "b.TML"}));
+  EXPECT_FALSE(qv::ListFilesWithExtension(folder.Path() / "none", ".tml"));
+}
+
+TEST(FileSystem, ReadWholeFileRefusesOversizedFiles) {
+  qvtest::TempFolder folder;
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "a", Bytes(11, 1)));
+  EXPECT_FALSE(qv::ReadWholeFile(folder.Path() / "a", 10));
+  EXPECT_EQ(qv::ReadWholeFile(folder.Path() / "a", 11), Bytes(11, 1));
+  EXPECT_FALSE(qv::ReadWholeFile(folder.Path(), 11)) << "a folder is not a file";
+}
