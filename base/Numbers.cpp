@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kBufferSize = 400;  // enough for any double in fixed notation with 60 decimals
 
 std::string Chars(const char* first, std::to_chars_result result) {
-  return std::string(first, result.ptr);
+  return std::string(first, static_cast<const char*>(result.ptr));
 }
 
 std::string NonFinite(double value) {
