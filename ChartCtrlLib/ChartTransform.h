@@ -1,0 +1,33 @@
+// The linear map between data and screen coordinates, and where the axes lie on screen.
+#pragma once
+
+#include "ChartCtrlLib/PointT.h"
+#include "ChartCtrlLib/Util.h"
+
+struct ChartTransform {
+  double scaleX = 1.0;
+  double scaleY = -1.0;
+  double offsetX = 0.0;
+  double offsetY = 0.0;
+
+  float ToScreenX(double x) const { return static_cast<float>(scaleX * x + offsetX); }
+  float ToScreenY(double y) const { return static_cast<float>(scaleY * y + offsetY); }
+};
+
+// Placement code (0: top/left edge, 1: on the zero line, 2: bottom/right edge) and screen position.
+struct AxisPlacement {
+  int code = 1;
+  float position = 0.0f;
+};
+
+AxisPlacement PlaceHorzAxis(const RectF& rect, double yMin, double yMax);
+AxisPlacement PlaceVertAxis(const RectF& rect, double startX, double endX);
+
+// Inverse of the transform; a component it cannot give (zero scale, zero multiplier,
+// overflow) comes back as +DBL_MAX, the chart's "none".
+PointT<double> ScreenToData(PointF screen, const ChartTransform& transform, double multiplier);
+
+// Offsets from the axis positions, corrected by the axis codes so that the X range spans the
+// plot and Y = 0 lies on the horizontal axis. `narrow` rounds scales and corrections to float.
+ChartTransform MakeTransform(double scaleX, double scaleY, AxisPlacement vert, AxisPlacement horz,
+                             double startX, double endX, double yMin, double yMax, bool narrow);

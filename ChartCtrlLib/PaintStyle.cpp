@@ -1,0 +1,35 @@
+// Qt pens, colours and fonts for the chart's drawing.
+#include "ChartCtrlLib/PaintStyle.h"
+
+#include <QList>
+
+#include "ChartCtrlLib/Chart.h"
+
+QColor ToQColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
+
+std::uint32_t FaintColor(std::uint32_t argb) { return (argb & 0x00FFFFFFu) | 0x40000000u; }
+
+static QList<qreal> DashPattern(int dashStyle) {
+  switch (dashStyle) {
+    case DashStyleDash: return {3, 1};
+    case DashStyleDot: return {1, 1};
+    case DashStyleDashDot: return {3, 1, 1, 1};
+    case DashStyleDashDotDot: return {3, 1, 1, 1, 1, 1};
+    default: return {};
+  }
+}
+
+QPen MakePen(std::uint32_t argb, float width, int dashStyle) {
+  QPen pen(ToQColor(argb), width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+  const QList<qreal> pattern = DashPattern(dashStyle);
+  if (!pattern.isEmpty()) pen.setDashPattern(pattern);
+  return pen;
+}
+
+QFont ChartFont(double pointSize) {
+  QFont font(QStringLiteral("Verdana"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(pointSize);
+  font.setBold(true);
+  return font;
+}

@@ -1,0 +1,15 @@
+// How the chart's ARGB colours, dash styles and "Verdana" texts become Qt pens, colours and fonts.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <cstdint>
+
+QColor ToQColor(std::uint32_t argb);
+// Flat caps as the chart's lines always had; dashes measured in pen widths.
+QPen MakePen(std::uint32_t argb, float width, int dashStyle);
+// Bold "Verdana" of the given point size, or the nearest installed sans-serif face.
+QFont ChartFont(double pointSize);
+// The colour with its alpha set to 0x40, as faint lines and highlights are drawn.
+std::uint32_t FaintColor(std::uint32_t argb);

@@ -1,0 +1,80 @@
+// Small algorithms over sorted point sequences and the float/integer rectangles of the chart.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ChartCtrlLib/PointT.h"
+
+struct RectF {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  float Right() const { return x + width; }
+  float Bottom() const { return y + height; }
+};
+
+struct RectI {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool operator==(const RectI&) const = default;
+};
+
+struct PointI {
+  int x = 0;
+  int y = 0;
+  bool operator==(const PointI&) const = default;
+};
+
+// Brackets [startX, endX]: first is the first point at startX, else the last point left of it,
+// else the first point; second is the first point at or right of endX, else the end.
+template <class It>
+std::pair<It, It> FindXRange(It first, It end, double startX, double endX) {
+  std::pair<It, It> result{first, end};
+  bool seen = false;
+  for (It it = first; it != end; ++it) {
+    if (it->x < startX) {
+      result.first = it;
+    } else if (it->x == startX && !seen) {
+      result.first = it;
+      seen = true;
+    } else if (it->x >= endX) {
+      result.second = it;
+      break;
+    }
+  }
+  return result;
+}
+
+template <class It>
+std::pair<It, It> MinMaxByY(It first, It end) {
+  return std::minmax_element(first, end, [](const auto& a, const auto& b) { return a.y < b.y; });
+}
+
+// The first of two neighbouring screen points with different x that lie closer than `distance`.
+template <class It>
+It FindCrowdedPair(It first, It end, float distance) {
+  if (first == end) return end;
+  for (It p = first, q = std::next(first); q != end; ++p, ++q) {
+    if (q->x != p->x && q->x - p->x < distance) return p;
+  }
+  return end;
+}
+
+template <class It>
+It FindNearScreenPoint(It first, It end, PointF at, double toleranceX, double toleranceY) {
+  return std::find_if(first, end, [&](const PointF& p) {
+    return std::fabs(p.x - at.x) < toleranceX && std::fabs(p.y - at.y) < toleranceY;
+  });
+}
+
+RectF RectFFromCentre(float x, float y, float width, float height);
+RectI RectFToPixels(const RectF& rect);
+// Rounds each coordinate half away from zero.
+PointI RoundToPoint(float x, float y);
