@@ -1,13 +1,12 @@
 // Saving and moving files without losing what was there.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -17,26 +16,6 @@ std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value) { return 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
-
-// Limits the size of files this process may write, so that a write fails part-way as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_previous);
-    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_previous;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_previous);
-    std::signal(SIGXFSZ, m_previousHandler);
-  }
-
- private:
-  rlimit m_previous{};
-  void (*m_previousHandler)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -54,7 +33,7 @@ TEST(AtomicFile, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
   const auto target = folder.Path() / "a.tml";
   ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(100, 7)));
   {
-    FileSizeLimit limit(4096);
+    qvtest::FileSizeLimit limit(4096);
     qv::AtomicFile file(target);
     ASSERT_TRUE(file.IsOpen());
     file.Write(Bytes(100000, 9));
