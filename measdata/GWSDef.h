@@ -1,0 +1,26 @@
+// One limit-value set (Grenzwertsatz): eleven limits with an enable mask, their raw forms
+// as the recorder compares them, and the set's name in each recorder language.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct GWSDEF {
+  static constexpr int kLimits = 11;
+  static constexpr int kRawLimits = 10;
+  static constexpr int kLanguages = 15;
+  static constexpr std::size_t kMaxNameLength = 99;
+  static constexpr double kNotSet = -1.0;
+
+  std::uint8_t number = 0;  // the set's tile image on the recorder
+  std::uint16_t creepDurationRaw = 0;  // limit 0 in samples
+  std::array<std::uint32_t, kRawLimits> rawLimits{};  // limits 1-10 in raw units
+  std::uint16_t enableMask = 0;  // bit k: limit k in use
+  std::array<double, kLimits> limits{};  // SI units; kNotSet for none
+  std::array<std::u16string, kLanguages> names;  // at most kMaxNameLength characters each
+  std::array<std::uint8_t, kLanguages> tileFlags{};  // tile still to be made and sent
+
+  bool IsEnabled(int k) const { return k >= 0 && k < kLimits && (enableMask >> k) & 1u; }
+  bool operator==(const GWSDEF&) const = default;
+};
