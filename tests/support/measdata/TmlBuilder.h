@@ -46,3 +46,18 @@ Bytes LiftInfoData(std::u16string_view factoryNumber, std::u16string_view street
 Bytes WrittenBytes(const CTMLItem& item);
 
 }  // namespace qvtest
+
+namespace qvtest {
+
+// The texts and numbers of TypicalMeasurement.
+inline constexpr std::u16string_view kTypicalExtendedID = u"PC-7";
+inline constexpr std::u16string_view kTypicalSetName = u"Aufzug 3";
+
+// A measurement as the program saves it, every record in the order it writes them: version
+// 1.34, lift ID "Qß" (recorder language 1) with extended ID, a 1102-byte parameter block with
+// its active set's name, results, six channels of four samples, 15.03.2012 14:30:05, lift data.
+TmlBuilder TypicalMeasurement();
+// The 61 bytes of a results record, velocity divisor 2 and distance divisor 3.
+Bytes TypicalResultsData();
+
+}  // namespace qvtest

@@ -1,0 +1,159 @@
+// Reading and writing measurement files record by record.
+#include "measdata/TMLFile.h"
+
+#include <optional>
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/FileSystem.h"
+
+namespace {
+
+// The record's tag, up to '>'; nothing when the file ends first or the tag is too long.
+std::optional<std::string> ReadTag(qv::ByteReader& reader) {
+  std::string tag;
+  std::uint8_t c = 0;
+  while (reader.U8(c)) {
+    if (c == '>') return tag;
+    if (tag.size() == CTMLItem::kMaxTagLength) return std::nullopt;
+    tag.push_back(static_cast<char>(c));
+  }
+  return std::nullopt;
+}
+
+std::u16string SiblingText(std::span<const std::uint8_t> data) {
+  std::u16string text;
+  qv::ByteReader(data).Utf16LE(data.size() / 2, text);
+  return text;
+}
+
+}  // namespace
+
+bool CTMLFile::Load(const std::filesystem::path& path, unsigned mask) {
+  const auto bytes = qv::ReadWholeFile(path, kMaxFileSize);
+  if (!bytes) return false;
+  m_path = path;
+  m_modified = false;
+  return ParseRecords(*bytes, mask);
+}
+
+bool CTMLFile::ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask) {
+  RestoreRecords();
+  for (CTMLItem* record : RecordsInOrder()) record->Reset();
+  qv::ByteReader reader(bytes);
+  for (;;) {
+    std::uint8_t start = 0;
+    if (!reader.U8(start) || start != '<') return true;  // anything after the last record is ignored
+    std::uint32_t length = 0;
+    if (!reader.U32LE(length)) return false;
+    const auto tag = ReadTag(reader);
+    if (!tag || length > reader.Remaining()) return false;
+    const std::span<const std::uint8_t> data = bytes.subspan(reader.Position(), length);
+    reader.Skip(length);
+    const bool sibling = (mask & kLoadSiblings) && (*tag == "ExtendedID" || *tag == "ActGWSName");
+    CTMLItem* record = MemberRecord(*tag, mask);
+    if ((record || sibling) && length > CTMLItem::kBufferSize) return false;
+    if (sibling && *tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
+    if (sibling && *tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
+    if (record && record->SetData(data) && record->Parse()) AfterParse(*record);
+  }
+}
+
+CTMLItem* CTMLFile::MemberRecord(std::string_view tag, unsigned mask) {
+  const struct {
+    std::string_view tag;
+    unsigned bit;
+    CTMLItem* record;
+  } known[] = {
+      {"Version", kLoadVersion, &m_version},
+      {"ID_Index", kLoadIndex, &m_index},
+      {"Parameters", kLoadParameters, &m_parameters},
+      {"XAcceleration", kLoadXAcceleration, &m_xAcceleration},
+      {"YAcceleration", kLoadYAcceleration, &m_yAcceleration},
+      {"ZAcceleration", kLoadZAcceleration, &m_zAcceleration},
+      {"Jerk", kLoadJerk, &m_jerk},
+      {"Velocity", kLoadVelocity, &m_velocity},
+      {"Distance", kLoadDistance, &m_distance},
+      {"Results", kLoadResults, &m_results},
+      {"DateTime", kLoadDateTime, &m_dateTime},
+      {"LiftInfo", kLoadLiftInfo, &m_liftInfo},
+  };
+  for (const auto& entry : known)
+    if (entry.tag == tag) return (mask & entry.bit) ? entry.record : nullptr;
+  return nullptr;
+}
+
+void CTMLFile::AfterParse(const CTMLItem& record) {
+  if (&record == &m_version) {
+    const float version = m_version.m_versionNumber;
+    m_parameters.m_version = version;
+    m_parameters.m_oldFormat = version < CTMLItemParameters::kOldFormatBelow;
+    // A block read before its version record is read again as that version wrote it (old
+    // layout, extension), and the channels then take their scales from that read.
+    if (m_parameters.m_length > 0 && m_parameters.Parse()) ApplyParameterBlock();
+  } else if (&record == &m_parameters) {
+    ApplyParameterBlock();
+  } else if (&record == &m_results) {
+    m_parameters.m_velocityDivisor = m_results.m_velocityDivisor;
+    m_parameters.m_distanceDivisor = m_results.m_distanceDivisor;
+    // The stored velocity and distance samples are divided by these divisors.
+    if (m_parameters.m_valid) {
+      m_parameters.GetVelocityScaleOf(m_parameters.m_velocityUnit);
+      m_parameters.GetDistanceScale(m_parameters.m_velocityUnit);
+    }
+  }
+}
+
+void CTMLFile::ApplyParameterBlock() {
+  CTMLItemParameters& p = m_parameters;
+  m_distance.m_scale = p.GetDistanceScale(p.m_velocityUnit);
+  m_jerk.m_scale = p.GetJerkScaleOf(p.m_jerkUnit);
+  m_velocity.m_scale = p.GetVelocityScaleOf(p.m_velocityUnit);
+  m_xAcceleration.m_scale = p.GetXAccelerationScaleOf(p.m_accelerationUnit);
+  m_yAcceleration.m_scale = p.GetYAccelerationScaleOf(p.m_accelerationUnit);
+  m_zAcceleration.m_scale = p.GetAccelerationScaleOf(p.m_accelerationUnit);
+  m_distance.SetUnitLabel(p.GetDistanceUnitLabel());
+  m_jerk.SetUnitLabel(p.GetJerkUnitLabel());
+  m_velocity.SetUnitLabel(p.GetVelocityUnitLabel());
+  m_zAcceleration.SetUnitLabel(p.GetAccelerationUnitLabel());
+  m_index.m_charSet = p.m_deviceLanguage;
+  m_index.Parse();
+}
+
+bool CTMLFile::Save(const std::filesystem::path& path) {
+  const std::filesystem::path& target = path.empty() ? m_path : path;
+  if (target.empty()) return false;
+  qv::AtomicFile file(target);
+  if (!file.IsOpen()) return false;
+  for (CTMLItem* record : RecordsInOrder()) {
+    if (!record->m_valid) continue;
+    if (!record->Prepare() || !record->Write(file)) return false;
+  }
+  if (!file.Commit()) return false;
+  m_modified = false;
+  return true;
+}
+
+std::u16string CTMLFile::GetTitle() const { return FormatDateTime(m_dateTime.m_dateTime) + u"   ID: " + m_index.GetID(); }
+
+std::array<CTMLItem*, 13> CTMLFile::RecordsInOrder() {
+  return {&m_version,  &m_index,         &m_idChars,       &m_parameters,    &m_results,  &m_distance, &m_jerk,
+          &m_velocity, &m_xAcceleration, &m_yAcceleration, &m_zAcceleration, &m_dateTime, &m_liftInfo};
+}
+
+// A reused object must not show or save anything of the file it held before.
+void CTMLFile::RestoreRecords() {
+  m_version = CTMLItemVersion();
+  m_index = CTMLItemIndex();
+  m_idChars = CTMLItemIDChars();
+  m_parameters = CTMLItemParameters();
+  m_results = CTMLItemResults();
+  m_distance = CTMLItemDistance();
+  m_jerk = CTMLItemJerk();
+  m_velocity = CTMLItemVelocity();
+  m_xAcceleration = CTMLItemXAcceleration();
+  m_yAcceleration = CTMLItemYAcceleration();
+  m_zAcceleration = CTMLItemZAcceleration();
+  m_dateTime = CTMLItemDateTime();
+  m_liftInfo = CTMLItemLiftInfo();
+}

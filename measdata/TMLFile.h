@@ -1,0 +1,91 @@
+// One measurement in memory: its thirteen records, read from a .tml file by a selection
+// mask, written back in a fixed order, and the title it is listed and charted under.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "measdata/TMLItemChannels.h"
+#include "measdata/TMLItemDateTime.h"
+#include "measdata/TMLItemIDChars.h"
+#include "measdata/TMLItemIndex.h"
+#include "measdata/TMLItemLiftInfo.h"
+#include "measdata/TMLItemParameters.h"
+#include "measdata/TMLItemResults.h"
+#include "measdata/TMLItemVersion.h"
+
+// Bits of the load mask: which records CTMLFile::Load reads.
+enum TMLLoadMask : unsigned {
+  kLoadVersion = 0x0001,
+  kLoadIndex = 0x0002,
+  kLoadIDChars = 0x0004,  // never read
+  kLoadParameters = 0x0008,
+  kLoadXAcceleration = 0x0010,
+  kLoadYAcceleration = 0x0020,
+  kLoadZAcceleration = 0x0040,
+  kLoadJerk = 0x0080,
+  kLoadVelocity = 0x0100,
+  kLoadDistance = 0x0200,
+  kLoadResults = 0x0400,
+  kLoadDateTime = 0x0800,
+  kLoadSiblings = 0x1000,  // "ExtendedID" and "ActGWSName"
+  kLoadLiftInfo = 0x2000,
+  kLoadAll = 0xFFFF,
+  kLoadSavedList = 0x180A,     // index, parameters, date, extended ID and set name
+  kLoadRecorderList = 0x080A,  // index, parameters, date
+};
+
+class CTMLFile {
+ public:
+  // Larger files are refused: the records hold at most 13 × 131070 bytes.
+  static constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+  CTMLFile() = default;
+  // The channels point into this object's parameter block.
+  CTMLFile(const CTMLFile&) = delete;
+  CTMLFile& operator=(const CTMLFile&) = delete;
+
+  // Reads `path`. False, nothing changed, when it cannot be read; otherwise remembers the
+  // path, clears the modified flag and gives the result of ParseRecords.
+  bool Load(const std::filesystem::path& path, unsigned mask);
+  // Starts every record from its constructed state and reads the records of `bytes` that
+  // `mask` selects. False for a file that ends inside a record or whose framing is broken.
+  bool ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask);
+  // Writes the valid records to `path` (empty: the path of the last load) atomically. The
+  // modified flag is cleared only when the whole file was written.
+  bool Save(const std::filesystem::path& path = {});
+
+  // "<date and time>   ID: <lift ID>"
+  std::u16string GetTitle() const;
+  std::u16string GetChartTitle() const { return GetTitle(); }
+
+  // Points the channels' scales and unit labels at the parameter block's selections and
+  // decodes the lift ID in the recorder language.
+  void ApplyParameterBlock();
+
+  CTMLItemVersion m_version;
+  CTMLItemIndex m_index;
+  CTMLItemIDChars m_idChars;
+  CTMLItemParameters m_parameters;
+  CTMLItemResults m_results;
+  CTMLItemDistance m_distance;
+  CTMLItemJerk m_jerk;
+  CTMLItemVelocity m_velocity;
+  CTMLItemXAcceleration m_xAcceleration;
+  CTMLItemYAcceleration m_yAcceleration;
+  CTMLItemZAcceleration m_zAcceleration;
+  CTMLItemDateTime m_dateTime;
+  CTMLItemLiftInfo m_liftInfo;
+  bool m_modified = false;
+  std::filesystem::path m_path;
+
+ private:
+  std::array<CTMLItem*, 13> RecordsInOrder();
+  void RestoreRecords();
+  CTMLItem* MemberRecord(std::string_view tag, unsigned mask);
+  void AfterParse(const CTMLItem& record);
+};
