@@ -1,0 +1,16 @@
+// Entries of the recorder's listings and of the queues of files to upload to it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct DIRFILEDEF {
+  std::u16string name;  // as the recorder listed it
+  bool marked = false;  // marked for deletion
+  bool done = false;    // the deletion was carried out
+};
+
+struct UPLOADFILEDEF {
+  std::filesystem::path path;
+  int size = 0;
+};

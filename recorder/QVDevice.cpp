@@ -1,0 +1,84 @@
+// Connecting to the recorder and its one-byte commands: version, battery voltage, clock, restart.
+#include "recorder/QVDevice.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "base/ByteReader.h"
+#include "base/Numbers.h"
+
+namespace {
+
+constexpr std::uint32_t kCommandTimeoutMs = 1000;
+constexpr std::size_t kVersionReplySize = 19;
+constexpr std::size_t kVersionTextStart = 12;
+constexpr float kBatteryUnitsPerVolt = 256.0f;
+
+}  // namespace
+
+bool CQVDevice::Connect() {
+  if (IsOpen()) Close();
+  const int index = FindDevice(kRecorderProductId);
+  if (index < 0) return false;
+  if (!Open(index, kRecorderProductId) || !ConfigureUart() || !SetTimeouts()) return false;
+  m_firmwareVersion = kNoVersion;
+  return true;
+}
+
+bool CQVDevice::Exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
+                         std::uint32_t timeoutMs) {
+  if (Write(request) != static_cast<int>(request.size())) return false;
+  return Read(reply, timeoutMs) == static_cast<int>(reply.size());
+}
+
+// The reply's bytes from 12 on read "V<version>\r\n"; the bytes before are not looked at.
+float CQVDevice::GetVersion() {
+  if (!ConnectIfNeeded()) return kNoVersion;
+  const std::uint8_t request[] = {'v'};
+  std::array<std::uint8_t, kVersionReplySize> reply{};
+  if (Exchange(request, reply, kCommandTimeoutMs) && reply[kVersionTextStart] == 'V') {
+    const std::string_view text(reinterpret_cast<const char*>(reply.data()) + kVersionTextStart + 1,
+                                kVersionReplySize - kVersionTextStart - 1);
+    const std::optional<float> version = qv::ParseLeadingFloat(text);
+    if (version && std::isfinite(*version)) {
+      m_firmwareVersion = *version;
+      return *version;
+    }
+  }
+  Close();
+  return kNoVersion;
+}
+
+float CQVDevice::GetBatteryVoltage() {
+  if (!ConnectIfNeeded()) return kNoVersion;
+  const std::uint8_t request[] = {'m'};
+  std::array<std::uint8_t, 3> reply{};
+  std::uint16_t value = 0;
+  if (Exchange(request, reply, kCommandTimeoutMs) && (reply[0] == 'M' || reply[0] == 'm') &&
+      qv::LoadU16LE(reply, 1, value))
+    return static_cast<float>(value) / kBatteryUnitsPerVolt;
+  Close();
+  return kNoVersion;
+}
+
+// 'z' and the local time as "%y%m%d%H%M%S", in one write.
+bool CQVDevice::SetDateTime(const qv::LocalDateTime& dateTime) {
+  if (!dateTime.IsValid()) return false;
+  if (!ConnectIfNeeded()) return false;
+  const std::string text = "z" + qv::FormatPadded(dateTime.year % 100, 2) + qv::FormatPadded(dateTime.month, 2) +
+                           qv::FormatPadded(dateTime.day, 2) + qv::FormatPadded(dateTime.hour, 2) +
+                           qv::FormatPadded(dateTime.minute, 2) + qv::FormatPadded(dateTime.second, 2);
+  const std::span request(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  std::array<std::uint8_t, 1> reply{};
+  if (Exchange(request, reply, kCommandTimeoutMs) && (reply[0] == 'Z' || reply[0] == 'z')) return true;
+  Close();
+  return false;
+}
+
+// A failed restart leaves the bridge open: the bootloader is caught through it.
+bool CQVDevice::Restart() {
+  if (!ConnectIfNeeded()) return false;
+  const std::uint8_t request[] = {'r', 'R'};
+  std::array<std::uint8_t, 1> reply{};
+  return Exchange(request, reply, kCommandTimeoutMs) && reply[0] == 'R';
+}

@@ -1,0 +1,118 @@
+// The recorder as seen from its own side of the serial line: its one-byte commands, the
+// framed file-system channel with acknowledgements and counted reply blocks, and the raw
+// write session. Faults can be injected into its next answers.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/recorder/SimulatedFileSystem.h"
+#include "tests/support/recorder/SimulatedLine.h"
+
+namespace qvtest {
+
+// Where the recorder answers: a frame's acknowledgement, or the reply to a command.
+enum class AnswerPoint { Acknowledge, Reply };
+
+// What goes wrong with one answer.
+struct Fault {
+  enum class Kind { Silence, NotTaken, Replace, Short, Corrupt, Disconnect };
+  Kind kind;
+  std::vector<std::uint8_t> bytes;  // sent instead of the answer (Replace)
+  std::size_t keep = 0;             // bytes of the answer that get out (Short)
+
+  // The request is ignored: no effect, no answer.
+  static Fault Silence() { return {Kind::Silence, {}, 0}; }
+  // A frame is answered '-' and dropped.
+  static Fault NotTaken() { return {Kind::NotTaken, {}, 0}; }
+  // The request is ignored and `bytes` go out instead of the answer.
+  static Fault Replace(std::vector<std::uint8_t> bytes) { return {Kind::Replace, std::move(bytes), 0}; }
+  // As Replace, with `text` sent as framed reply blocks (an error code such as "NE\r").
+  static Fault ReplyText(std::string_view text);
+  // The request takes effect but only the first `keep` bytes of the answer go out.
+  static Fault Short(std::size_t keep) { return {Kind::Short, {}, keep}; }
+  // The request takes effect; the answer's first byte is garbled.
+  static Fault Corrupt() { return {Kind::Corrupt, {}, 0}; }
+  // The bridge is unplugged instead of answering.
+  static Fault Disconnect() { return {Kind::Disconnect, {}, 0}; }
+};
+
+class SimulatedRecorder {
+ public:
+  explicit SimulatedRecorder(SimulatedLine& line);
+
+  // The version reply's text from byte 12 on is "V" + this + CR LF.
+  std::string firmwareVersion = "1.42";
+  std::uint8_t batteryMarker = 'M';
+  std::uint16_t batteryValue = 0x0480;  // 1/256 V: 4.5 V
+  // Text blocks of the framed channel carry at most this many bytes.
+  std::size_t replyBlockSize = 64;
+  // Extra time before the answer to a raw command byte, or to a framed command's first payload byte.
+  std::map<std::uint8_t, std::uint32_t> rawReplyDelayMs;
+  std::map<std::uint8_t, std::uint32_t> framedReplyDelayMs;
+
+  SimulatedFileSystem& Files() { return m_files; }
+  bool FileMode() const { return m_fileMode; }
+  const std::string& ClockSetting() const { return m_clock; }
+  int Restarts() const { return m_restarts; }
+  // Names of the file open for reading and of the raw write session, empty when none.
+  const std::string& ReadFileName() const { return m_readName; }
+  const std::string& WriteFileName() const { return m_writeName; }
+
+  void InjectFault(AnswerPoint point, Fault fault, int times = 1);
+  std::size_t PendingFaults(AnswerPoint point) const;
+  // Bytes the recorder sends on its own.
+  void Send(std::span<const std::uint8_t> bytes) { m_line.RecorderSend(bytes, 0); }
+
+ private:
+  using Bytes = std::vector<std::uint8_t>;
+  using Effect = std::function<void()>;
+
+  void OnBurst(std::span<const std::uint8_t> burst, std::uint64_t arrived);
+  // Bytes of m_pending that form the next request (0: it is not complete yet).
+  std::size_t HandleNext();
+  std::size_t HandleFrame();
+  void AcceptFrame(std::span<const std::uint8_t> payload);
+  std::size_t HandleRaw();
+  void HandleFramedCommand(const Bytes& command);
+
+  void AnswerRaw(std::uint8_t command, Bytes bytes, Effect effect = {});
+  void AnswerFramed(std::uint8_t command, std::string_view text, Effect effect = {});
+  void Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect);
+
+  void ReplyListing();
+  void ReplyFileSize(const std::string& name);
+  void ReplyChangeDir(const std::string& name);
+  void ReplyMakeDir(const std::string& name);
+  void ReplyDelete(const std::string& name);
+  void ReplyOpen(const std::string& name);
+  void ReplyClose(const std::string& name);
+  void ReplyReadChunk(std::uint32_t count);
+  void ReplySeek(std::uint32_t position);
+  void ReplyWriteBlock(std::span<const std::uint8_t> data);
+  void ReplyWriteClose(const std::string& name);
+  void ReplyWriteOpen(const std::string& name);
+  const Bytes* ReadFile();
+
+  SimulatedLine& m_line;
+  SimulatedFileSystem m_files;
+  Bytes m_pending;
+  std::uint64_t m_arrived = 0;
+  Bytes m_command;
+  bool m_fileMode = false;
+  std::string m_clock;
+  int m_restarts = 0;
+  std::string m_readName;
+  std::size_t m_readPosition = 0;
+  std::string m_writeName;
+  std::map<AnswerPoint, std::deque<Fault>> m_faults;
+};
+
+}  // namespace qvtest
