@@ -45,7 +45,7 @@ struct RideFigures {
   std::uint16_t stopMark = 0;
   std::uint16_t velocityDivisor = 1;
   std::uint16_t distanceDivisor = 1;
-  std::array<AxisVibration, 3> vibration{};  // X, Y, Z
+  std::array<VIBRESULTDEF, 3> vibration{};  // X, Y, Z
 
   bool operator==(const RideFigures&) const = default;
 };

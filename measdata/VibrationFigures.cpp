@@ -97,11 +97,11 @@ std::int32_t PercentileValue(std::span<const std::int32_t> values, int rank) {
   return sorted[rank];
 }
 
-AxisVibration AxisVibrationFigures(std::span<const std::int16_t> samples, int first, int end) {
+VIBRESULTDEF AxisVibrationFigures(std::span<const std::int16_t> samples, int first, int end) {
   if (first < 0 || end <= first || static_cast<std::size_t>(end) >= samples.size()) return {};
   std::vector<std::int32_t> list;
   const CyclePeaks peaks = FindCyclePeaks(samples.subspan(first), end - first, list, 0.0);
-  AxisVibration figures;
+  VIBRESULTDEF figures;
   figures.cycleCount = peaks.cycleCount;
   figures.maxPeakToPeak = Saturate16(peaks.maxPeakToPeak);
   figures.maxPeakToPeakMinIndex = peaks.maxPeakToPeakMinIndex + first;

@@ -6,17 +6,7 @@
 #include <span>
 #include <vector>
 
-struct AxisVibration {
-  std::int32_t cycleCount = 0;
-  std::int16_t maxPeakToPeak = 0;
-  std::int32_t maxPeakToPeakMinIndex = 0;
-  std::int32_t maxPeakToPeakMaxIndex = 0;
-  std::int16_t maxZeroToPeak = 0;
-  std::int32_t maxZeroToPeakIndex = 0;
-  std::int16_t a95 = 0;
-
-  bool operator==(const AxisVibration&) const = default;
-};
+#include "measdata/TMLItemResults.h"
 
 // What FindCyclePeaks finds; indices relative to the samples passed, values unsaturated.
 struct CyclePeaks {
@@ -39,4 +29,4 @@ CyclePeaks FindCyclePeaks(std::span<const std::int16_t> samples, int count, std:
 std::int32_t PercentileValue(std::span<const std::int32_t> values, int rank);
 
 // The figures of one axis over samples [first, end); the sample at `end` must exist.
-AxisVibration AxisVibrationFigures(std::span<const std::int16_t> samples, int first, int end);
+VIBRESULTDEF AxisVibrationFigures(std::span<const std::int16_t> samples, int first, int end);
