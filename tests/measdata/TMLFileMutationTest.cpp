@@ -1,0 +1,98 @@
+// Drives the reader with many deterministic random mutations of a valid file: every load
+// stays within its bounds, and whatever was read saves to a file that reads back the same.
+#include <gtest/gtest.h>
+
+#include "base/ByteWriter.h"
+#include "base/FileSystem.h"
+#include "base/UITextTable.h"
+#include "measdata/KeyboardLayouts.h"
+#include "measdata/TMLFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/measdata/TmlBuilder.h"
+
+namespace {
+
+using qvtest::Bytes;
+
+// SplitMix64: the same sequence on every platform and standard library.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : m_state(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::size_t Below(std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(Next() % bound); }
+
+ private:
+  std::uint64_t m_state;
+};
+
+void Mutate(Bytes& bytes, Random& random) {
+  static constexpr std::uint32_t kLengths[] = {0, 1, 2, 61, 1040, 1041, 1102, 3124, 65535, 131070, 131071, 0x7FFFFFFF, 0xFFFFFFFF};
+  const std::size_t at = random.Below(bytes.size());
+  switch (random.Below(6)) {
+    case 0:
+      if (!bytes.empty()) bytes[at] ^= static_cast<std::uint8_t>(1u << random.Below(8));
+      break;
+    case 1:
+      if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random.Next());
+      break;
+    case 2:
+      qv::StoreU32LE(bytes, at, kLengths[random.Below(std::size(kLengths))]);
+      break;
+    case 3:
+      bytes.resize(at);
+      break;
+    case 4:
+      bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), random.Below(2) ? '<' : '>');
+      break;
+    default: {
+      const std::size_t length = random.Below(64);
+      if (at + length <= bytes.size()) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+  }
+}
+
+// Reads everything a page or the chart would read after a load.
+void Use(CTMLFile& file) {
+  file.GetTitle();
+  for (CTMLItemChart* channel : std::initializer_list<CTMLItemChart*>{&file.m_distance, &file.m_jerk, &file.m_velocity, &file.m_xAcceleration, &file.m_yAcceleration, &file.m_zAcceleration}) {
+    double minimum = 0, maximum = 0;
+    channel->GetMinMax(0, 70000, minimum, maximum);
+    channel->AutoScale(0, 70000);
+  }
+  file.m_parameters.GetActiveLimitSetName();
+  file.m_parameters.GetSerialNumber();
+  file.m_parameters.GetCalibrationDate();
+  file.m_parameters.UsesDecimalComma();
+}
+
+TEST(TMLFileMutation, RandomMutationsOfAValidFile) {
+  qv::LoadGermanUITexts(g_UIText);
+  InitKeyboardLayouts();
+  qvtest::TempFolder folder;
+  const Bytes valid = qvtest::TypicalMeasurement().Data();
+  const unsigned masks[] = {kLoadAll, kLoadSavedList, kLoadRecorderList, 0x2FFF};
+  Random random(20261214);
+  CTMLFile file;  // reused, as the pages reuse theirs
+  for (int round = 0; round < 1200; ++round) {
+    Bytes bytes = valid;
+    const std::size_t mutations = 1 + random.Below(4);
+    for (std::size_t i = 0; i < mutations; ++i) Mutate(bytes, random);
+    file.ParseRecords(bytes, masks[round % 4]);
+    Use(file);
+    if (round % 20 != 0) continue;
+    const auto first = folder.Path() / "first.tml";
+    const auto second = folder.Path() / "second.tml";
+    if (!file.Save(first)) continue;
+    CTMLFile reread;
+    ASSERT_TRUE(reread.Load(first, kLoadAll)) << round;
+    ASSERT_TRUE(reread.Save(second)) << round;
+    ASSERT_EQ(qv::ReadWholeFile(first, 1u << 24), qv::ReadWholeFile(second, 1u << 24)) << round;
+  }
+}
+
+}  // namespace
