@@ -13,13 +13,13 @@ struct GWSDEF {
   static constexpr std::size_t kMaxNameLength = 99;
   static constexpr double kNotSet = -1.0;
 
-  std::uint8_t number = 0;  // the set's tile image on the recorder
-  std::uint16_t creepDurationRaw = 0;  // limit 0 in samples
+  std::uint8_t number = 0;                            // the set's tile image on the recorder
+  std::uint16_t creepDurationRaw = 0;                 // limit 0 in samples
   std::array<std::uint32_t, kRawLimits> rawLimits{};  // limits 1-10 in raw units
-  std::uint16_t enableMask = 0;  // bit k: limit k in use
-  std::array<double, kLimits> limits{};  // SI units; kNotSet for none
-  std::array<std::u16string, kLanguages> names;  // at most kMaxNameLength characters each
-  std::array<std::uint8_t, kLanguages> tileFlags{};  // tile still to be made and sent
+  std::uint16_t enableMask = 0;                       // bit k: limit k in use
+  std::array<double, kLimits> limits{};               // SI units; kNotSet for none
+  std::array<std::u16string, kLanguages> names;       // at most kMaxNameLength characters each
+  std::array<std::uint8_t, kLanguages> tileFlags{};   // tile still to be made and sent
 
   bool IsEnabled(int k) const { return k >= 0 && k < kLimits && (enableMask >> k) & 1u; }
   bool operator==(const GWSDEF&) const = default;

@@ -134,7 +134,9 @@ bool CTMLFile::Save(const std::filesystem::path& path) {
   return true;
 }
 
-std::u16string CTMLFile::GetTitle() const { return FormatDateTime(m_dateTime.m_dateTime) + u"   ID: " + m_index.GetID(); }
+std::u16string CTMLFile::GetTitle() const {
+  return FormatDateTime(m_dateTime.m_dateTime) + u"   ID: " + m_index.GetID();
+}
 
 std::array<CTMLItem*, 13> CTMLFile::RecordsInOrder() {
   return {&m_version,  &m_index,         &m_idChars,       &m_parameters,    &m_results,  &m_distance, &m_jerk,

@@ -9,9 +9,8 @@ bool CTMLItemIndex::Parse() {
   m_valid = false;
   const auto bytes = Data();
   if (bytes.empty()) return false;
-  const int language = m_charSet > static_cast<std::uint32_t>(std::numeric_limits<int>::max())
-                           ? -1
-                           : static_cast<int>(m_charSet);
+  const int language =
+      m_charSet > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(m_charSet);
   m_decodedID.clear();
   for (std::uint8_t code : bytes) {
     const char16_t character = KeyCodeToChar(language, code);

@@ -70,7 +70,9 @@ void CTMLItemLiftInfo::Reset() {
   CTMLItem::Reset();
 }
 
-void CTMLItemLiftInfo::SetFactoryNumber(std::u16string_view text) { m_factoryNumber = Cut(text, kFields[0].characters); }
+void CTMLItemLiftInfo::SetFactoryNumber(std::u16string_view text) {
+  m_factoryNumber = Cut(text, kFields[0].characters);
+}
 void CTMLItemLiftInfo::SetStreet(std::u16string_view text) { m_street = Cut(text, kFields[1].characters); }
 void CTMLItemLiftInfo::SetPostCode(std::u16string_view text) { m_postCode = Cut(text, kFields[2].characters); }
 void CTMLItemLiftInfo::SetTown(std::u16string_view text) { m_town = Cut(text, kFields[3].characters); }

@@ -187,7 +187,7 @@ void CTMLItemParameters::EncodeInto(std::span<std::uint8_t> record) {
   out.U16(kSensitivityZ, m_sensitivityZ);
   out.U16(kCalibZ, m_calibZ);
   out.U32(kJerkDenominator, m_jerkDenominator);
-  const std::int16_t thresholds[6] = {m_jerkThreshold[0],     m_jerkThreshold[1], m_accelThresholdLow[0],
+  const std::int16_t thresholds[6] = {m_jerkThreshold[0],     m_jerkThreshold[1],  m_accelThresholdLow[0],
                                       m_accelThresholdLow[1], m_accelThreshold[0], m_accelThreshold[1]};
   for (int i = 0; i < 6; ++i) out.I16(kThresholds + 2 * i, thresholds[i]);
   out.U32(kIntegrationLimit, m_integrationLimit);

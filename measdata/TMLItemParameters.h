@@ -100,19 +100,19 @@ class CTMLItemParameters : public CTMLItem {
   std::uint8_t m_extensionByte = 0;
   std::uint32_t m_jerkDenominator = 1;
   std::array<UNITDEF, kUnitCount> m_units{};
-  std::uint8_t m_jerkUnit = 0;          // 0 m/s³, 1 f/s³
-  std::uint8_t m_accelerationUnit = 0;  // 0 m/s², 1 mg, 2 g, 3 Gal, 4 f/s²
-  std::uint8_t m_velocityUnit = 0;      // 0 m/s, 1 f/s
-  std::uint8_t m_distanceUnit = 0;      // 0 m, 1 ft; follows the velocity unit
+  std::uint8_t m_jerkUnit = 0;                     // 0 m/s³, 1 f/s³
+  std::uint8_t m_accelerationUnit = 0;             // 0 m/s², 1 mg, 2 g, 3 Gal, 4 f/s²
+  std::uint8_t m_velocityUnit = 0;                 // 0 m/s, 1 f/s
+  std::uint8_t m_distanceUnit = 0;                 // 0 m, 1 ft; follows the velocity unit
   std::array<std::uint8_t, 3> m_limitFileUnits{};  // jerk, acceleration, velocity of the limit-set file
   std::array<double, kScaleCount> m_scales{};
   std::uint16_t m_velocityDivisor = 1;
   std::uint16_t m_distanceDivisor = 1;
   std::uint8_t m_sampleRate = 50;
   double m_gravity = 9.8065;
-  std::array<std::int16_t, 2> m_jerkThreshold{};       // +T, -T
-  std::array<std::int16_t, 2> m_accelThresholdLow{};   // +B, -B
-  std::array<std::int16_t, 2> m_accelThreshold{};      // +A, -A
+  std::array<std::int16_t, 2> m_jerkThreshold{};      // +T, -T
+  std::array<std::int16_t, 2> m_accelThresholdLow{};  // +B, -B
+  std::array<std::int16_t, 2> m_accelThreshold{};     // +A, -A
   std::uint32_t m_integrationLimit = 0;
   std::array<GWSDEF, kLimitSetSlots> m_limitSets{};
   std::uint8_t m_limitSetCount = 0;

@@ -72,7 +72,8 @@ void CTMLItemParameters::ComputeRawLimits() {
         continue;
       }
       const UNITDEF& unit = m_units[RawUnitEntry(k)];
-      const double raw = RoundHalfUp(GetDecimalDivisor(unit.decimalCode) * set.limits[k] / unit.numerator * unit.denominator);
+      const double raw =
+          RoundHalfUp(GetDecimalDivisor(unit.decimalCode) * set.limits[k] / unit.numerator * unit.denominator);
       set.rawLimits[k - 1] = WrapToU32(raw);
     }
   }
@@ -112,7 +113,8 @@ bool CTMLItemParameters::AppendLimitSet(GWSDEF set) {
 std::uint8_t CTMLItemParameters::LowestFreeSetNumber() const {
   const auto inUse = m_limitSets.begin() + std::min<int>(m_limitSetCount, kLimitSetSlots);
   for (int number = kFirstUserSetNumber; number < kFirstUserSetNumber + kLimitSetSlots; ++number) {
-    const bool taken = std::any_of(m_limitSets.begin(), inUse, [number](const GWSDEF& set) { return set.number == number; });
+    const bool taken =
+        std::any_of(m_limitSets.begin(), inUse, [number](const GWSDEF& set) { return set.number == number; });
     if (!taken) return static_cast<std::uint8_t>(number);
   }
   return kFirstUserSetNumber;

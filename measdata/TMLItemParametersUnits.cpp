@@ -69,10 +69,11 @@ const double* CTMLItemParameters::GetJerkScaleOf(std::uint8_t selection) {
 const double* CTMLItemParameters::GetDistanceScale(std::uint8_t selection) {
   if (m_sensitivityZ == 0) m_sensitivityZ = 1;
   const double fs = m_sampleRate;
-  const double metres = m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / fs / fs / m_sensitivityZ;
+  const double metres =
+      m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / fs / fs / m_sensitivityZ;
   m_scales[kDistanceScale] = metres;
-  m_scales[kDistanceScale + 1] = m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / kFoot / fs /
-                                 fs / m_sensitivityZ;
+  m_scales[kDistanceScale + 1] =
+      m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / kFoot / fs / fs / m_sensitivityZ;
   return &m_scales[kDistanceScale + InRange(selection, kTwoUnits)];
 }
 

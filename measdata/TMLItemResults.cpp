@@ -10,8 +10,8 @@
 
 namespace {
 
-using FieldPointer = std::variant<std::uint8_t CTMLItemResults::*, std::uint16_t CTMLItemResults::*,
-                                  std::int32_t CTMLItemResults::*>;
+using FieldPointer =
+    std::variant<std::uint8_t CTMLItemResults::*, std::uint16_t CTMLItemResults::*, std::int32_t CTMLItemResults::*>;
 
 struct Field {
   std::size_t offset;
@@ -19,18 +19,30 @@ struct Field {
 };
 
 const Field kLayout[] = {
-    {0, &CTMLItemResults::m_constantSpeedDuration}, {2, &CTMLItemResults::m_creepDuration},
-    {4, &CTMLItemResults::m_rideDuration},          {6, &CTMLItemResults::m_accelerationPeak},
-    {10, &CTMLItemResults::m_decelerationPeak},     {14, &CTMLItemResults::m_startJerk},
-    {18, &CTMLItemResults::m_stopJerk},             {22, &CTMLItemResults::m_maxVelocity},
-    {26, &CTMLItemResults::m_creepVelocity},        {30, &CTMLItemResults::m_samplesEvaluated},
-    {32, &CTMLItemResults::m_direction},            {33, &CTMLItemResults::m_rideStart},
-    {35, &CTMLItemResults::m_firstJerkPeak},        {37, &CTMLItemResults::m_accelerationEnd},
-    {39, &CTMLItemResults::m_constantSpeedStart},   {41, &CTMLItemResults::m_constantSpeedEnd},
-    {43, &CTMLItemResults::m_decelerationStart},    {45, &CTMLItemResults::m_decelerationEnd},
-    {47, &CTMLItemResults::m_creepStart},           {49, &CTMLItemResults::m_stopJerkPeak},
-    {51, &CTMLItemResults::m_creepEnd},             {53, &CTMLItemResults::m_stop},
-    {55, &CTMLItemResults::m_stopMark},             {57, &CTMLItemResults::m_velocityDivisor},
+    {0, &CTMLItemResults::m_constantSpeedDuration},
+    {2, &CTMLItemResults::m_creepDuration},
+    {4, &CTMLItemResults::m_rideDuration},
+    {6, &CTMLItemResults::m_accelerationPeak},
+    {10, &CTMLItemResults::m_decelerationPeak},
+    {14, &CTMLItemResults::m_startJerk},
+    {18, &CTMLItemResults::m_stopJerk},
+    {22, &CTMLItemResults::m_maxVelocity},
+    {26, &CTMLItemResults::m_creepVelocity},
+    {30, &CTMLItemResults::m_samplesEvaluated},
+    {32, &CTMLItemResults::m_direction},
+    {33, &CTMLItemResults::m_rideStart},
+    {35, &CTMLItemResults::m_firstJerkPeak},
+    {37, &CTMLItemResults::m_accelerationEnd},
+    {39, &CTMLItemResults::m_constantSpeedStart},
+    {41, &CTMLItemResults::m_constantSpeedEnd},
+    {43, &CTMLItemResults::m_decelerationStart},
+    {45, &CTMLItemResults::m_decelerationEnd},
+    {47, &CTMLItemResults::m_creepStart},
+    {49, &CTMLItemResults::m_stopJerkPeak},
+    {51, &CTMLItemResults::m_creepEnd},
+    {53, &CTMLItemResults::m_stop},
+    {55, &CTMLItemResults::m_stopMark},
+    {57, &CTMLItemResults::m_velocityDivisor},
     {59, &CTMLItemResults::m_distanceDivisor},
 };
 

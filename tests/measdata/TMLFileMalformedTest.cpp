@@ -47,9 +47,11 @@ std::vector<Case> Cases() {
   const std::string longTag(80, 'T');
   const std::string tag79(79, 'T');
   return {
-      {"ends inside the length", Jerk().Raw("<\x01\x02"), false, [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
+      {"ends inside the length", Jerk().Raw("<\x01\x02"), false,
+       [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
       {"lone '<' at the end", Jerk().Raw("<"), false, nullptr},
-      {"ends inside the tag", Jerk().Raw("<").Raw(LengthBytes(2)).Raw("Veloc"), false, [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
+      {"ends inside the tag", Jerk().Raw("<").Raw(LengthBytes(2)).Raw("Veloc"), false,
+       [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
       {"tag of 80 characters", TmlBuilder().Header(longTag, 0).Raw(Jerk().Data()), false,
        [](const CTMLFile& f) { EXPECT_FALSE(f.m_jerk.m_valid); }},
       {"unknown tag of 79 characters is skipped", TmlBuilder().Record(tag79, "abc").Raw(Jerk().Data()), true,
@@ -72,8 +74,8 @@ std::vector<Case> Cases() {
       {"sibling longer than a buffer", TmlBuilder().Record("ExtendedID", Bytes(CTMLItem::kBufferSize + 2, 'a')), false,
        nullptr},
       {"sibling cut short", TmlBuilder().Header("ActGWSName", 100).Raw("ab"), false, nullptr},
-      {"huge extended ID is cut to its field", TmlBuilder().Record("ExtendedID", Bytes(CTMLItem::kBufferSize, 'a')), true,
-       [](const CTMLFile& f) { EXPECT_EQ(f.m_index.GetID().size(), CTMLItemIndex::kMaxExtendedID); }},
+      {"huge extended ID is cut to its field", TmlBuilder().Record("ExtendedID", Bytes(CTMLItem::kBufferSize, 'a')),
+       true, [](const CTMLFile& f) { EXPECT_EQ(f.m_index.GetID().size(), CTMLItemIndex::kMaxExtendedID); }},
       {"odd sibling length drops the last byte", TmlBuilder().Record("ExtendedID", Bytes{'a', 0, 'b', 0, 'c'}), true,
        [](const CTMLFile& f) { EXPECT_EQ(f.m_index.GetID(), u"ab"); }},
       {"huge set name is cut to its field",
@@ -133,7 +135,8 @@ TEST(TMLFileMalformed, EachIsRefusedOrReadWithinItsBounds) {
     if (c.check) c.check(file);
     file.GetTitle();
     EXPECT_EQ(qv::ReadWholeFile(path, 1u << 24), c.file.Data());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+              1);
   }
 }
 

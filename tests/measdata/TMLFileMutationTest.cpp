@@ -31,7 +31,8 @@ class Random {
 };
 
 void Mutate(Bytes& bytes, Random& random) {
-  static constexpr std::uint32_t kLengths[] = {0, 1, 2, 61, 1040, 1041, 1102, 3124, 65535, 131070, 131071, 0x7FFFFFFF, 0xFFFFFFFF};
+  static constexpr std::uint32_t kLengths[] = {0,    1,     2,      61,     1040,       1041,      1102,
+                                               3124, 65535, 131070, 131071, 0x7FFFFFFF, 0xFFFFFFFF};
   const std::size_t at = random.Below(bytes.size());
   switch (random.Below(6)) {
     case 0:
@@ -51,7 +52,9 @@ void Mutate(Bytes& bytes, Random& random) {
       break;
     default: {
       const std::size_t length = random.Below(64);
-      if (at + length <= bytes.size()) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+      if (at + length <= bytes.size())
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
     }
   }
 }
@@ -59,7 +62,9 @@ void Mutate(Bytes& bytes, Random& random) {
 // Reads everything a page or the chart would read after a load.
 void Use(CTMLFile& file) {
   file.GetTitle();
-  for (CTMLItemChart* channel : std::initializer_list<CTMLItemChart*>{&file.m_distance, &file.m_jerk, &file.m_velocity, &file.m_xAcceleration, &file.m_yAcceleration, &file.m_zAcceleration}) {
+  for (CTMLItemChart* channel :
+       std::initializer_list<CTMLItemChart*>{&file.m_distance, &file.m_jerk, &file.m_velocity, &file.m_xAcceleration,
+                                             &file.m_yAcceleration, &file.m_zAcceleration}) {
     double minimum = 0, maximum = 0;
     channel->GetMinMax(0, 70000, minimum, maximum);
     channel->AutoScale(0, 70000);

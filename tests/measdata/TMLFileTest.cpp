@@ -5,8 +5,8 @@
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
 #include "measdata/TMLFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/measdata/FileSizeLimit.h"
 #include "tests/support/measdata/ParameterRecordBuilder.h"
 #include "tests/support/measdata/TmlBuilder.h"
 
@@ -121,8 +121,8 @@ TEST_F(TMLFileTest, MaskSelectsTheRecordsRead) {
   const auto path = Write(qvtest::TypicalMeasurement());
   CTMLFile file;
   ASSERT_TRUE(file.Load(path, kLoadRecorderList));
-  EXPECT_EQ(ValidRecords(file), (std::vector<const CTMLItem*>{&file.m_index, &file.m_parameters, &file.m_dateTime,
-                                                              &file.m_liftInfo}));
+  EXPECT_EQ(ValidRecords(file),
+            (std::vector<const CTMLItem*>{&file.m_index, &file.m_parameters, &file.m_dateTime, &file.m_liftInfo}));
   EXPECT_EQ(file.m_index.GetID(), u"Qß");
   EXPECT_TRUE(file.m_parameters.GetActiveLimitSetName().empty());
   ASSERT_TRUE(file.Load(path, kLoadSavedList));
@@ -189,7 +189,8 @@ TEST_F(TMLFileTest, ReusedObjectKeepsNothingOfThePreviousFile) {
   EXPECT_EQ(file.m_jerk.m_scale, nullptr);
   EXPECT_TRUE(file.m_liftInfo.GetTown().empty());
   ASSERT_TRUE(file.Save());
-  EXPECT_EQ(Read(second), TmlBuilder().Record("Jerk", qvtest::SampleBytes({7})).Record("LiftInfo", Bytes(3124, 0)).Data());
+  EXPECT_EQ(Read(second),
+            TmlBuilder().Record("Jerk", qvtest::SampleBytes({7})).Record("LiftInfo", Bytes(3124, 0)).Data());
 }
 
 TEST_F(TMLFileTest, FileThatCannotBeReadChangesNothing) {
@@ -221,7 +222,8 @@ TEST_F(TMLFileTest, FailedSavesKeepTheOldFileAndTheModifiedFlag) {
   EXPECT_FALSE(file.Save());
   EXPECT_TRUE(file.m_modified);
   EXPECT_EQ(Read(path), qvtest::TypicalMeasurement().Data());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator()),
+            1);
   CTMLFile unnamed;
   EXPECT_FALSE(unnamed.Save());
 }

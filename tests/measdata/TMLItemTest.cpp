@@ -1,8 +1,8 @@
 // Record framing: header bytes, sibling records behind the data, and records without a buffer.
 #include <gtest/gtest.h>
 
-#include "measdata/TMLItemIndex.h"
 #include "measdata/TMLItemChannels.h"
+#include "measdata/TMLItemIndex.h"
 #include "tests/support/measdata/TmlBuilder.h"
 
 namespace {

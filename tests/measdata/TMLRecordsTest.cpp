@@ -110,10 +110,10 @@ TEST_F(Records, AutoScaleChoosesAPowerOfTen) {
     double scale;
     double factor;
   } cases[] = {
-      {{-150, 300}, -1.0, 1.0},     // |300 × 10| reaches 2000 at once
-      {{0, 0, 0}, 1.0, 1.0},        // all zero: a usable factor, never 0 or infinity
-      {{3, -5}, -0.001, 1e-5},      // 0.003 and -0.005: the minimum stops at f = 10^5
-      {{120}, -1.0, 0.1},           // the minimum stays 100 and stops after one step
+      {{-150, 300}, -1.0, 1.0},  // |300 × 10| reaches 2000 at once
+      {{0, 0, 0}, 1.0, 1.0},     // all zero: a usable factor, never 0 or infinity
+      {{3, -5}, -0.001, 1e-5},   // 0.003 and -0.005: the minimum stops at f = 10^5
+      {{120}, -1.0, 0.1},        // the minimum stays 100 and stops after one step
   };
   for (const auto& c : cases) {
     CTMLItemZAcceleration scaled = ParsedChannel(c.samples, &c.scale);
@@ -146,8 +146,8 @@ TEST_F(Records, VersionIsReadFromByteTwelveWithinTheRecord) {
       {qvtest::VersionData("1.05"), true, 1.05f},
       {qvtest::AsciiBytes("QVR-3 Rev.A V 1.27"), true, 1.27f},  // blanks before the number
       {qvtest::AsciiBytes("QVR-3 Rev.A X1.27\r\n"), false, 0},
-      {qvtest::AsciiBytes("QVR-3 Rev.A V"), false, 0},           // nothing after the V
-      {qvtest::AsciiBytes("QVR-3 Rev.A "), false, 0},            // ends before byte 12
+      {qvtest::AsciiBytes("QVR-3 Rev.A V"), false, 0},  // nothing after the V
+      {qvtest::AsciiBytes("QVR-3 Rev.A "), false, 0},   // ends before byte 12
       {qvtest::AsciiBytes("QVR-3 Rev.A Vx"), false, 0},
       {Bytes{}, false, 0},
   };
@@ -177,10 +177,8 @@ TEST_F(Records, LiftIDIsDecodedUntilTheFirstCodeWithoutCharacter) {
     std::uint32_t charSet;
     std::u16string id;
   } cases[] = {
-      {{146, 147, 148}, 1, u"Qß "},
-      {{146, 147, 0, 146}, 1, u"Qß"},  // third code has no character
-      {{146, 146}, 14, u"AA"},
-      {{146}, 15, u""},                // a language outside the table decodes nothing
+      {{146, 147, 148}, 1, u"Qß "}, {{146, 147, 0, 146}, 1, u"Qß"},  // third code has no character
+      {{146, 146}, 14, u"AA"},      {{146}, 15, u""},                // a language outside the table decodes nothing
       {{146}, 0xFFFFFFFF, u""},
   };
   for (const auto& c : cases) {
@@ -213,8 +211,14 @@ TEST_F(Records, DateTimeNeedsSixNumbersOfAValidDate) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"120315143005", true}, {"129915143005", false}, {"120231000000", false}, {"1203151430", false}, {"1203151430 5", true},
-      {"120315243005", false}, {"", false},           {"1203151430xx", false},
+      {"120315143005", true},
+      {"129915143005", false},
+      {"120231000000", false},
+      {"1203151430", false},
+      {"1203151430 5", true},
+      {"120315243005", false},
+      {"", false},
+      {"1203151430xx", false},
   };
   for (const auto& c : cases) {
     CTMLItemDateTime date;

@@ -16,9 +16,7 @@ class Thresholds : public ::testing::Test {
 };
 
 TEST(Rounding, HalvesRoundUp) {
-  const struct {
-    double x, expected;
-  } cases[] = {{2.5, 3}, {-2.5, -2}, {2.4999, 2}, {-0.5, 0}, {0.0, 0}, {791.6, 792}};
+  const struct { double x, expected; } cases[] = {{2.5, 3}, {-2.5, -2}, {2.4999, 2}, {-0.5, 0}, {0.0, 0}, {791.6, 792}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfUp(c.x), c.expected) << c.x;
 }
 
@@ -123,8 +121,8 @@ TEST_F(Thresholds, RawLimitsOnlyForEnabledLimitsThatAreSet) {
   CTMLItemParameters block;
   ASSERT_TRUE(block.SetDefaults());
   GWSDEF& set = block.m_limitSets[0];
-  set.rawLimits[0] = 1111;    // limit 1: enabled, not set
-  set.rawLimits[8] = 2222;    // limit 9: set, not enabled
+  set.rawLimits[0] = 1111;  // limit 1: enabled, not set
+  set.rawLimits[8] = 2222;  // limit 9: set, not enabled
   set.limits[1] = GWSDEF::kNotSet;
   set.enableMask = 0x1FA;
   set.limits[9] = 1.0;

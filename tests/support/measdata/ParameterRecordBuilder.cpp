@@ -25,7 +25,8 @@ ParameterRecordBuilder& ParameterRecordBuilder::Typical() {
   const std::int16_t thresholds[6] = {329, -329, 11, -11, 251, -251};
   for (int i = 0; i < 6; ++i) U16(8 + 2 * i, static_cast<std::uint16_t>(thresholds[i]));
   U32(20, 32983);
-  for (int i = 0; i < 9; ++i) U16(24 + 5 * i, static_cast<std::uint16_t>(100 + i)).U16(26 + 5 * i, 1000).U8(28 + 5 * i, 2);
+  for (int i = 0; i < 9; ++i)
+    U16(24 + 5 * i, static_cast<std::uint16_t>(100 + i)).U16(26 + 5 * i, 1000).U8(28 + 5 * i, 2);
   for (int set = 0; set < 6; ++set) {
     const std::size_t at = 69 + 45 * set;
     U8(at, static_cast<std::uint8_t>(149 + set)).U16(at + 1, static_cast<std::uint16_t>(250 + set));
@@ -34,7 +35,10 @@ ParameterRecordBuilder& ParameterRecordBuilder::Typical() {
   }
   U8(789, 6);
   for (int entry = 0; entry < 15; ++entry)
-    U8(790 + 4 * entry, static_cast<std::uint8_t>(0x15 + entry)).U8(791 + 4 * entry, 0x21).U8(792 + 4 * entry, 0x20).U8(793 + 4 * entry, static_cast<std::uint8_t>(entry));
+    U8(790 + 4 * entry, static_cast<std::uint8_t>(0x15 + entry))
+        .U8(791 + 4 * entry, 0x21)
+        .U8(792 + 4 * entry, 0x20)
+        .U8(793 + 4 * entry, static_cast<std::uint8_t>(entry));
   U8(966, 15);
   const std::uint8_t identification[10] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x15, 0x03, 0x20, 0x12};
   for (int i = 0; i < 10; ++i) U8(967 + i, identification[i]);
@@ -42,7 +46,8 @@ ParameterRecordBuilder& ParameterRecordBuilder::Typical() {
   for (int i = 0; i < 3; ++i) U16(1009 + 2 * i, static_cast<std::uint16_t>(0x1000 + i));
   for (int i = 0; i < 6; ++i) U32(1015 + 4 * i, static_cast<std::uint32_t>(0x20000000 + i));
   U8(1041, 0x5A).U16(1042, 25000).U16(1044, 25100).U16(1046, 26000).U16(1048, 26100);
-  for (int i = 0; i < 10; ++i) U16(1050 + 5 * i, static_cast<std::uint16_t>(200 + i)).U16(1052 + 5 * i, 999).U8(1054 + 5 * i, 1);
+  for (int i = 0; i < 10; ++i)
+    U16(1050 + 5 * i, static_cast<std::uint16_t>(200 + i)).U16(1052 + 5 * i, 999).U8(1054 + 5 * i, 1);
   return *this;
 }
 

@@ -50,7 +50,9 @@ Bytes SampleBytes(std::initializer_list<std::int16_t> samples) {
   return writer.Take();
 }
 
-Bytes VersionData(std::string_view number) { return AsciiBytes("QVR-3 Rev.A " + std::string("V") + std::string(number) + "\r\n"); }
+Bytes VersionData(std::string_view number) {
+  return AsciiBytes("QVR-3 Rev.A " + std::string("V") + std::string(number) + "\r\n");
+}
 
 Bytes LiftInfoData(std::u16string_view factoryNumber, std::u16string_view street, std::u16string_view postCode,
                    std::u16string_view town, std::u16string_view comment) {
