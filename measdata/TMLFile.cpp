@@ -106,11 +106,16 @@ void CTMLFile::AfterParse(const CTMLItem& record) {
 
 void CTMLFile::ApplyParameterBlock() {
   CTMLItemParameters& p = m_parameters;
+  m_xAcceleration.m_scale = p.GetXAccelerationScaleOf(p.m_accelerationUnit);
+  m_yAcceleration.m_scale = p.GetYAccelerationScaleOf(p.m_accelerationUnit);
+  ApplyEvaluatedScales();
+}
+
+void CTMLFile::ApplyEvaluatedScales() {
+  CTMLItemParameters& p = m_parameters;
   m_distance.m_scale = p.GetDistanceScale(p.m_velocityUnit);
   m_jerk.m_scale = p.GetJerkScaleOf(p.m_jerkUnit);
   m_velocity.m_scale = p.GetVelocityScaleOf(p.m_velocityUnit);
-  m_xAcceleration.m_scale = p.GetXAccelerationScaleOf(p.m_accelerationUnit);
-  m_yAcceleration.m_scale = p.GetYAccelerationScaleOf(p.m_accelerationUnit);
   m_zAcceleration.m_scale = p.GetAccelerationScaleOf(p.m_accelerationUnit);
   m_distance.SetUnitLabel(p.GetDistanceUnitLabel());
   m_jerk.SetUnitLabel(p.GetJerkUnitLabel());

@@ -67,6 +67,13 @@ class CTMLFile {
   // decodes the lift ID in the recorder language.
   void ApplyParameterBlock();
 
+  // Evaluates the ride: recomputes the thresholds, writes the jerk, velocity and distance
+  // channels, the results with their vibration figures and the integration divisors, and renews
+  // the scales of the evaluated channels. False, nothing changed, when the Z channel is not valid
+  // or the output channels are shorter than it; false with the figures zeroed when no ride was
+  // found or its drift was too large; true otherwise.
+  bool Evaluate();
+
   CTMLItemVersion m_version;
   CTMLItemIndex m_index;
   CTMLItemIDChars m_idChars;
@@ -88,4 +95,6 @@ class CTMLFile {
   void RestoreRecords();
   CTMLItem* MemberRecord(std::string_view tag, unsigned mask);
   void AfterParse(const CTMLItem& record);
+  // The part of ApplyParameterBlock that an evaluation renews: every channel but X and Y.
+  void ApplyEvaluatedScales();
 };

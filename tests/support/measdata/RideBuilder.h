@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/measdata/TmlBuilder.h"
+
 namespace qvtest {
 
 // Counts of the factory Z sensitivity (25876 counts for 2 g) per m/s².
@@ -53,5 +55,13 @@ RideTruth BuildRide(const RideProfile& profile);
 
 // A steady vibration for the horizontal axes: `amplitude` × cos(2π k / period), rounded.
 std::vector<std::int16_t> BuildVibration(std::size_t samples, double amplitude, int period);
+
+// The samples as a channel record's data (16-bit little-endian).
+Bytes ChannelData(const std::vector<std::int16_t>& samples);
+
+// A measurement file of the ride `z` as the recorder writes it: version 1.34, the typical
+// parameter block (Z sensitivity 25876), results, X and Y vibrating (amplitudes 100 and 50), and
+// jerk, velocity and distance channels as long as Z holding stale values.
+TmlBuilder RideMeasurement(const std::vector<std::int16_t>& z);
 
 }  // namespace qvtest

@@ -1,0 +1,214 @@
+// Evaluating a loaded measurement: channels, results, divisors and scales written back,
+// repeatability, refusals that change nothing, and results that survive a save.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/UITextTable.h"
+#include "measdata/KeyboardLayouts.h"
+#include "measdata/RideEvaluation.h"
+#include "measdata/TMLFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/measdata/RideBuilder.h"
+
+namespace {
+
+using qvtest::Bytes;
+using qvtest::BuildRide;
+using qvtest::ChannelData;
+using qvtest::RideMeasurement;
+using qvtest::RideProfile;
+
+// The thresholds the factory sensitivity 25876 gives.
+constexpr RideThresholds kFactory{329, -329, 251, -251, 32983};
+
+RideProfile NoisyTwoSpeedRide() {
+  RideProfile p;
+  p.creepSamples = 100;
+  p.noise = 20;
+  return p;
+}
+
+Bytes RecordBytes(const CTMLItem& item) { return Bytes(item.Data().begin(), item.Data().end()); }
+
+// Everything an evaluation may write.
+struct Snapshot {
+  Bytes jerk, velocity, distance, results;
+  std::array<VIBRESULTDEF, 3> vibration;
+  std::uint16_t velocityDivisor, distanceDivisor;
+  std::array<std::int16_t, 2> jerkThreshold;
+
+  explicit Snapshot(CTMLFile& f)
+      : jerk(RecordBytes(f.m_jerk)), velocity(RecordBytes(f.m_velocity)), distance(RecordBytes(f.m_distance)),
+        vibration(f.m_results.m_vibration), velocityDivisor(f.m_parameters.m_velocityDivisor),
+        distanceDivisor(f.m_parameters.m_distanceDivisor), jerkThreshold(f.m_parameters.m_jerkThreshold) {
+    f.m_results.Encode();
+    results = RecordBytes(f.m_results);
+  }
+  bool operator==(const Snapshot&) const = default;
+};
+
+class EvaluateMeasurement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qv::LoadGermanUITexts(g_UIText);
+    InitKeyboardLayouts();
+  }
+
+  static void Parse(CTMLFile& file, const Bytes& bytes) { ASSERT_TRUE(file.ParseRecords(bytes, kLoadAll)); }
+};
+
+TEST_F(EvaluateMeasurement, WritesTheRideEvaluationIntoTheMeasurement) {
+  const std::vector<std::int16_t> z = BuildRide(NoisyTwoSpeedRide()).z;
+  CTMLFile file;
+  Parse(file, RideMeasurement(z).Data());
+  ASSERT_TRUE(file.Evaluate());
+
+  // What the evaluation gives for the same channels with the block's thresholds.
+  const std::vector<std::int16_t> x = qvtest::BuildVibration(z.size(), 100, 10);
+  const std::vector<std::int16_t> y = qvtest::BuildVibration(z.size(), 50, 14);
+  std::vector<std::int16_t> jerk(z.size(), 1111), velocity(z.size(), 1111), distance(z.size(), 1111);
+  RideFigures f;
+  ASSERT_TRUE(EvaluateRide(kFactory, {z, x, y, jerk, velocity, distance}, f));
+  EXPECT_EQ(RecordBytes(file.m_jerk), ChannelData(jerk));
+  EXPECT_EQ(RecordBytes(file.m_velocity), ChannelData(velocity));
+  EXPECT_EQ(RecordBytes(file.m_distance), ChannelData(distance));
+
+  const CTMLItemResults& r = file.m_results;
+  const std::vector<std::int32_t> stored = {
+      r.m_constantSpeedDuration, r.m_creepDuration, r.m_rideDuration, r.m_accelerationPeak, r.m_decelerationPeak,
+      r.m_startJerk, r.m_stopJerk, r.m_maxVelocity, r.m_creepVelocity, r.m_samplesEvaluated, r.m_direction,
+      r.m_rideStart, r.m_firstJerkPeak, r.m_accelerationEnd, r.m_constantSpeedStart, r.m_constantSpeedEnd,
+      r.m_decelerationStart, r.m_decelerationEnd, r.m_creepStart, r.m_stopJerkPeak, r.m_creepEnd, r.m_stop,
+      r.m_stopMark, r.m_velocityDivisor, r.m_distanceDivisor};
+  const std::vector<std::int32_t> expected = {
+      f.constantSpeedDuration, f.creepDuration, f.rideDuration, f.accelerationPeak, f.decelerationPeak,
+      f.startJerk, f.stopJerk, f.maxVelocity, f.creepVelocity, f.samplesEvaluated, f.direction,
+      f.rideStart, f.firstJerkPeak, f.accelerationEnd, f.constantSpeedStart, f.constantSpeedEnd,
+      f.decelerationStart, f.decelerationEnd, f.creepStart, f.stopJerkPeak, f.creepEnd, f.stop,
+      f.stopMark, f.velocityDivisor, f.distanceDivisor};
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(r.m_vibration, f.vibration);
+  EXPECT_EQ(r.m_vibration[0].maxPeakToPeak, 200);
+}
+
+TEST_F(EvaluateMeasurement, RecomputesThresholdsAndRenewsTheScalesWithTheNewDivisors) {
+  CTMLFile file;
+  Parse(file, RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z).Data());
+  const double* xScale = file.m_xAcceleration.m_scale;
+  const double xValue = *xScale;
+  ASSERT_TRUE(file.Evaluate());
+  const CTMLItemParameters& p = file.m_parameters;
+  EXPECT_EQ(p.m_jerkThreshold, (std::array<std::int16_t, 2>{329, -329}));
+  EXPECT_EQ(p.m_accelThreshold, (std::array<std::int16_t, 2>{251, -251}));
+  EXPECT_EQ(p.m_integrationLimit, 32983u);
+
+  const std::uint16_t dv = file.m_results.m_velocityDivisor;
+  const std::uint16_t dd = file.m_results.m_distanceDivisor;
+  EXPECT_EQ(dv, 4);  // the ride's 1.76 m/s need two doublings
+  EXPECT_GT(dd, 1);
+  EXPECT_EQ(p.m_velocityDivisor, dv);
+  EXPECT_EQ(p.m_distanceDivisor, dd);
+  // The block selects f/s, mg and f/s³; distance follows velocity into feet.
+  const UNITDEF& fps = p.m_units[1];
+  ASSERT_NE(file.m_velocity.m_scale, nullptr);
+  EXPECT_DOUBLE_EQ(*file.m_velocity.m_scale,
+                   1.0 * fps.numerator / fps.denominator * dv / GetDecimalDivisor(fps.decimalCode));
+  ASSERT_NE(file.m_distance.m_scale, nullptr);
+  EXPECT_DOUBLE_EQ(*file.m_distance.m_scale, 1.0 * dd * dv * 2 * 9.8065 / 0.3048 / 50 / 50 / 25876);
+  EXPECT_EQ(file.m_velocity.GetUnitLabel(), u"f/s");
+  EXPECT_EQ(file.m_distance.GetUnitLabel(), u"ft");
+  EXPECT_EQ(file.m_xAcceleration.m_scale, xScale);
+  EXPECT_EQ(*file.m_xAcceleration.m_scale, xValue);
+}
+
+TEST_F(EvaluateMeasurement, EvaluatingAgainGivesIdenticalChannelsAndResults) {
+  const Bytes bytes = RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z).Data();
+  CTMLFile twice;
+  Parse(twice, bytes);
+  ASSERT_TRUE(twice.Evaluate());
+  const Snapshot first(twice);
+  ASSERT_TRUE(twice.Evaluate());
+  EXPECT_EQ(Snapshot(twice), first);
+
+  CTMLFile once;
+  Parse(once, bytes);
+  ASSERT_TRUE(once.Evaluate());
+  EXPECT_EQ(Snapshot(once), first);
+}
+
+TEST_F(EvaluateMeasurement, RefusesWithoutZOrWithShortOutputChannelsAndChangesNothing) {
+  const std::vector<std::int16_t> z = BuildRide(NoisyTwoSpeedRide()).z;
+  const std::vector<std::int16_t> shorter(z.begin(), z.end() - 1);
+  struct Case {
+    const char* name;
+    const char* tag;
+    std::vector<std::int16_t> samples;  // replaces the record's data
+    bool drop;                          // leaves the record out
+  } cases[] = {
+      {"no Z channel", "ZAcceleration", {}, true},
+      {"short jerk", "Jerk", shorter, false},
+      {"short velocity", "Velocity", shorter, false},
+      {"empty distance", "Distance", {}, false},
+      {"one Z sample", "ZAcceleration", {500}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::TmlBuilder builder;
+    const Bytes full = RideMeasurement(z).Data();
+    CTMLFile probe;
+    Parse(probe, full);
+    // Rebuild the file record by record with the one record changed.
+    for (CTMLItem* record : std::initializer_list<CTMLItem*>{
+             &probe.m_version, &probe.m_index, &probe.m_parameters, &probe.m_results, &probe.m_distance, &probe.m_jerk,
+             &probe.m_velocity, &probe.m_xAcceleration, &probe.m_yAcceleration, &probe.m_zAcceleration}) {
+      if (record->m_tag != c.tag) {
+        builder.Record(record->m_tag, record->Data());
+      } else if (!c.drop) {
+        builder.Record(record->m_tag, ChannelData(c.samples));
+      }
+    }
+    CTMLFile file;
+    Parse(file, builder.Data());
+    const Snapshot before(file);
+    EXPECT_FALSE(file.Evaluate());
+    EXPECT_EQ(Snapshot(file), before);
+  }
+}
+
+TEST_F(EvaluateMeasurement, FailedRideKeepsItsPhasesAndClearsItsMotion) {
+  RideProfile p;
+  p.offset = 60;  // drift far beyond the limit
+  CTMLFile file;
+  Parse(file, RideMeasurement(BuildRide(p).z).Data());
+  EXPECT_FALSE(file.Evaluate());
+  const CTMLItemResults& r = file.m_results;
+  EXPECT_EQ(r.m_direction, 1);
+  EXPECT_NE(r.m_decelerationEnd, 0);
+  EXPECT_EQ(r.m_maxVelocity, 0);
+  EXPECT_EQ(r.m_rideDuration, 0);
+  EXPECT_EQ(file.m_parameters.m_velocityDivisor, 1);
+  for (std::uint32_t k = 0; k < r.m_samplesEvaluated; ++k) {
+    ASSERT_EQ(file.m_velocity.GetSample(k), 0) << k;
+    ASSERT_EQ(file.m_distance.GetSample(k), 0) << k;
+  }
+}
+
+TEST_F(EvaluateMeasurement, SavedResultsReadBackAsEvaluated) {
+  qvtest::TempFolder folder;
+  const auto path = folder.Path() / "ride.tml";
+  ASSERT_TRUE(RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z).WriteTo(path));
+  CTMLFile file;
+  ASSERT_TRUE(file.Load(path, kLoadAll));
+  ASSERT_TRUE(file.Evaluate());
+  const Snapshot evaluated(file);
+  ASSERT_TRUE(file.Save());
+
+  CTMLFile reloaded;
+  ASSERT_TRUE(reloaded.Load(path, kLoadAll));
+  Snapshot read(reloaded);
+  read.vibration = evaluated.vibration;  // memory only
+  EXPECT_EQ(read, evaluated);
+}
+
+}  // namespace
