@@ -1,10 +1,12 @@
 // Temporary-file-and-rename saving.
 #include "base/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <system_error>
 
+#include "base/FileSystem.h"
 #include "base/Numbers.h"
 
 namespace qv {
@@ -70,6 +72,15 @@ void AtomicFile::Discard() {
 bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
   AtomicFile file(target);
   return file.Write(bytes) && file.Commit();
+}
+
+bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(target, error) && std::filesystem::file_size(target, error) == bytes.size() && !error) {
+    const auto existing = ReadWholeFile(target, bytes.size());
+    if (existing && std::equal(existing->begin(), existing->end(), bytes.begin(), bytes.end())) return true;
+  }
+  return SaveFileAtomic(target, bytes);
 }
 
 }  // namespace qv

@@ -34,4 +34,8 @@ class AtomicFile {
 // One-call form: writes `bytes` to `target` atomically.
 bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// As SaveFileAtomic, but a target that already holds exactly `bytes` is left as it is, so
+// files rewritten at every start cost no new file when nothing changed.
+bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
 }  // namespace qv

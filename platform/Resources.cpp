@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <map>
 
 #include "base/Numbers.h"
 #include "platform/GuiSession.h"
 
 namespace platform {
 
-std::optional<Bitmap> Resources::LoadBitmap(int id) {
+namespace {
+
+std::optional<Bitmap> ReadBitmap(int id) {
   const QDir folder(QStringLiteral(":/bitmaps"));
   const QString pattern = QString::fromStdString(qv::FormatInt(id)) + QStringLiteral(".*");
   const QStringList matches = folder.entryList({pattern}, QDir::Files);
@@ -18,6 +21,17 @@ std::optional<Bitmap> Resources::LoadBitmap(int id) {
   const QImage image(folder.filePath(matches.front()));
   if (image.isNull()) return std::nullopt;
   return detail::FromImage(image);
+}
+
+}  // namespace
+
+std::optional<Bitmap> Resources::LoadBitmap(int id) {
+  // Resources never change while the program runs, and the display images ask for the same
+  // two bitmaps over a thousand times at start-up.
+  static std::map<int, std::optional<Bitmap>> cache;
+  auto found = cache.find(id);
+  if (found == cache.end()) found = cache.emplace(id, ReadBitmap(id)).first;
+  return found->second;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Display image slots: resolution, paths and index names, and the display image file.
+// Display image slot: resolution, paths and index names, and the display image file.
 #include "recorder/ImageDef.h"
 
 #include <optional>
@@ -52,9 +52,9 @@ std::vector<std::uint8_t> SerializeImageFile(const IMAGEDEF::Slot& slot) {
 }  // namespace
 
 int ResolveImageSlot(const IMAGEDEF& image, int language) {
-  if (IsSlot(language) && image.slots[static_cast<std::size_t>(language)].present) return language;
+  if (IsSlot(language) && image.slot[static_cast<std::size_t>(language)].present) return language;
   for (int slot = kImageLanguages - 1; slot >= 0; --slot) {
-    if (image.slots[static_cast<std::size_t>(slot)].present) return slot;
+    if (image.slot[static_cast<std::size_t>(slot)].present) return slot;
   }
   return -1;
 }
@@ -66,7 +66,7 @@ std::filesystem::path ImageSlotPath(int language, std::u16string_view fileName) 
 
 bool LoadImageFile(IMAGEDEF& image, int language, const std::filesystem::path& path) {
   if (!IsSlot(language)) return false;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(language)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   const std::filesystem::path file = path.empty() ? ImageSlotPath(language, slot.fileName) : path;
   const auto bytes = qv::ReadWholeFile(file, kMaxFileSize);
   if (!bytes) return false;
@@ -82,7 +82,7 @@ bool LoadImageFile(IMAGEDEF& image, int language, const std::filesystem::path& p
 
 bool ReloadImage(IMAGEDEF& image, int language, std::u16string_view name) {
   if (!IsSlot(language)) return false;
-  std::u16string& fileName = image.slots[static_cast<std::size_t>(language)].fileName;
+  std::u16string& fileName = image.slot[static_cast<std::size_t>(language)].fileName;
   fileName = name;
   if (LoadImageFile(image, language, ImageSlotPath(language, name))) return true;
   fileName.clear();
@@ -90,17 +90,17 @@ bool ReloadImage(IMAGEDEF& image, int language, std::u16string_view name) {
 }
 
 bool SaveImageFile(const IMAGEDEF& image, int language, const std::filesystem::path& path) {
-  if (path.empty() && (!IsSlot(language) || image.slots[static_cast<std::size_t>(language)].fileName.empty())) return false;
-  const std::filesystem::path file = path.empty() ? ImageSlotPath(language, image.slots[static_cast<std::size_t>(language)].fileName) : path;
+  if (path.empty() && (!IsSlot(language) || image.slot[static_cast<std::size_t>(language)].fileName.empty())) return false;
+  const std::filesystem::path file = path.empty() ? ImageSlotPath(language, image.slot[static_cast<std::size_t>(language)].fileName) : path;
   const int resolved = ResolveImageSlot(image, language);
   if (resolved < 0) return false;
-  return qv::SaveFileAtomic(file, SerializeImageFile(image.slots[static_cast<std::size_t>(resolved)]));
+  return qv::SaveFileAtomicIfChanged(file, SerializeImageFile(image.slot[static_cast<std::size_t>(resolved)]));
 }
 
 std::filesystem::path GetImagePath(const IMAGEDEF& image, int language) {
   const int resolved = ResolveImageSlot(image, language);
   if (resolved < 0) return {};
-  const std::u16string& name = image.slots[static_cast<std::size_t>(resolved)].fileName;
+  const std::u16string& name = image.slot[static_cast<std::size_t>(resolved)].fileName;
   if (name.empty()) return {};
   return ImageSlotPath(resolved, name);
 }
@@ -108,7 +108,7 @@ std::filesystem::path GetImagePath(const IMAGEDEF& image, int language) {
 bool GetImageIndexName(const IMAGEDEF& image, int language, std::array<std::uint8_t, 12>& indexName) {
   const int resolved = ResolveImageSlot(image, language);
   if (resolved < 0) return false;
-  const std::u16string& name = image.slots[static_cast<std::size_t>(resolved)].fileName;
+  const std::u16string& name = image.slot[static_cast<std::size_t>(resolved)].fileName;
   const std::size_t lead = name.size() < indexName.size() ? indexName.size() - name.size() : 0;
   const std::size_t from = name.size() - (indexName.size() - lead);
   for (std::size_t i = 0; i < indexName.size(); ++i) {

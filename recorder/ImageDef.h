@@ -13,7 +13,7 @@
 #include "platform/Bitmap.h"
 
 constexpr int kImageSlots = 44;
-constexpr int kImageLanguages = 15;  // the recorder languages use slots 0 to 14
+constexpr int kImageLanguages = 15;  // the recorder languages use slot 0 to 14
 constexpr std::uint32_t kImageWhite = 0xFFFFFF;
 constexpr std::size_t kImageFileHeaderSize = 13;  // a display image file is this plus its data
 
@@ -31,7 +31,7 @@ struct IMAGEDEF {
     bool present = false;
   };
 
-  std::array<Slot, kImageSlots> slots;
+  std::array<Slot, kImageSlots> slot;
   std::uint32_t transparentColour = kImageWhite;  // as the last encode of any slot used it
 };
 
@@ -54,6 +54,7 @@ std::filesystem::path ImageSlotPath(int language, std::u16string_view fileName);
 
 bool LoadImageFile(IMAGEDEF& image, int language, const std::filesystem::path& path = {});
 bool ReloadImage(IMAGEDEF& image, int language, std::u16string_view name);
+// Saves atomically; a file that already holds the same bytes is left in place.
 bool SaveImageFile(const IMAGEDEF& image, int language, const std::filesystem::path& path = {});
 
 bool EncodeImageResource(IMAGEDEF& image, int language, int resourceId, std::uint16_t x, std::uint16_t y, std::uint32_t transparent);

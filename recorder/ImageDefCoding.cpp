@@ -1,4 +1,4 @@
-// Display image slots: encoding bitmaps and resources, drawing text, decoding for display.
+// Display image slot: encoding bitmaps and resources, drawing text, decoding for display.
 #include "recorder/ImageDef.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ bool EncodeImageResource(IMAGEDEF& image, int language, int resourceId, std::uin
   if (!IsSlot(language)) return false;
   const auto bitmap = platform::Resources::LoadBitmap(resourceId);
   if (!bitmap || !FitsImageSize(bitmap->width, bitmap->height)) return false;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(language)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   if (!EncodeInto(image, slot, *bitmap, transparent)) return false;
   slot.width = static_cast<std::uint16_t>(bitmap->width);
   slot.height = static_cast<std::uint16_t>(bitmap->height);
@@ -69,7 +69,7 @@ bool EncodeImageResource(IMAGEDEF& image, int language, int resourceId, std::uin
 bool CreateImageFromResource(IMAGEDEF& image, int language, int resourceId, std::u16string_view name, std::uint16_t x,
                              std::uint16_t y, std::uint32_t transparent) {
   if (!IsSlot(language)) return false;
-  std::u16string& fileName = image.slots[static_cast<std::size_t>(language)].fileName;
+  std::u16string& fileName = image.slot[static_cast<std::size_t>(language)].fileName;
   fileName = name;
   if (EncodeImageResource(image, language, resourceId, x, y, transparent)) return true;
   fileName.clear();
@@ -78,7 +78,7 @@ bool CreateImageFromResource(IMAGEDEF& image, int language, int resourceId, std:
 
 bool EncodeImage(IMAGEDEF& image, int language, const platform::Bitmap* bitmap) {
   if (bitmap == nullptr || !IsSlot(language)) return false;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(language)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   const bool empty = slot.width == 0 || slot.height == 0;
   if (!empty && (bitmap->width != slot.width || bitmap->height != slot.height)) return false;
   if (empty && !bitmap->IsNull()) return false;
@@ -87,7 +87,7 @@ bool EncodeImage(IMAGEDEF& image, int language, const platform::Bitmap* bitmap) 
 
 bool DrawImageText(IMAGEDEF& image, int language, const ImageText& text) {
   if (!DecodeImage(image, language, nullptr)) return false;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(language)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   const platform::Font font = MakeFont(text);
   platform::Bitmap canvas = slot.bitmap;
   int left = text.left;
@@ -107,7 +107,7 @@ bool DrawImageText(IMAGEDEF& image, int language, const ImageText& text) {
 
 bool DecodeImage(IMAGEDEF& image, int language, const platform::Bitmap* background) {
   if (!IsSlot(language)) return false;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(language)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   slot.bitmap = platform::Bitmap();
   if (static_cast<std::uint64_t>(slot.width) * slot.height > qv::kMaxImagePixels) return false;
   slot.bitmap = platform::Bitmap(slot.width, slot.height, kImageWhite);
@@ -120,7 +120,7 @@ bool DecodeImage(IMAGEDEF& image, int language, const platform::Bitmap* backgrou
 const platform::Bitmap* GetImageBitmap(IMAGEDEF& image, int language, const platform::Bitmap* background) {
   const int resolved = ResolveImageSlot(image, language);
   if (resolved < 0) return nullptr;
-  IMAGEDEF::Slot& slot = image.slots[static_cast<std::size_t>(resolved)];
+  IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(resolved)];
   if (slot.needsDecoding || background != nullptr) {
     if (!DecodeImage(image, resolved, background)) return nullptr;
     slot.needsDecoding = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "base/AtomicFile.h"
@@ -95,4 +96,23 @@ TEST(FileSystem, ReadWholeFileRefusesOversizedFiles) {
   EXPECT_FALSE(qv::ReadWholeFile(folder.Path() / "a", 10));
   EXPECT_EQ(qv::ReadWholeFile(folder.Path() / "a", 11), Bytes(11, 1));
   EXPECT_FALSE(qv::ReadWholeFile(folder.Path(), 11)) << "a folder is not a file";
+}
+
+TEST(AtomicFile, SavingTheSameBytesAgainLeavesTheFileInPlace) {
+  qvtest::TempFolder folder;
+  const auto target = folder.Path() / "glyph.005";
+  ASSERT_TRUE(qv::SaveFileAtomicIfChanged(target, Bytes(40, 1)));
+  const auto inode = [&] {
+    struct stat status{};
+    stat(target.c_str(), &status);
+    return status.st_ino;
+  };
+  const auto first = inode();
+  ASSERT_TRUE(qv::SaveFileAtomicIfChanged(target, Bytes(40, 1)));
+  EXPECT_EQ(inode(), first);
+  for (const auto& changed : {Bytes(40, 2), Bytes(41, 1)}) {
+    ASSERT_TRUE(qv::SaveFileAtomicIfChanged(target, changed));
+    EXPECT_EQ(qv::ReadWholeFile(target, 100), changed);
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }

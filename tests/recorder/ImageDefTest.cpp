@@ -1,4 +1,4 @@
-// Display image slots: the image file, slot resolution, paths and index names, encoding,
+// Display image slot: the image file, slot resolution, paths and index names, encoding,
 // text drawing and decoding.
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ class ImageDefTest : public testing::Test {
 
 TEST_F(ImageDefTest, LoadsTheFileIntoTheSlotAndSavesItBackByteForByte) {
   LoadInto(4, u"meastart.004");
-  const IMAGEDEF::Slot& slot = image.slots[4];
+  const IMAGEDEF::Slot& slot = image.slot[4];
   EXPECT_TRUE(slot.present);
   EXPECT_TRUE(slot.needsDecoding);
   EXPECT_EQ(slot.width, 2);
@@ -84,7 +84,7 @@ TEST_F(ImageDefTest, TheBytesReadWinOverAShorterClaimedLength) {
   ImageFile file;
   file.claimedLength = 1;
   LoadInto(0, u"a.000", file);
-  EXPECT_EQ(image.slots[0].data.size(), 3u);
+  EXPECT_EQ(image.slot[0].data.size(), 3u);
   ASSERT_TRUE(SaveImageFile(image, 0, root.Path() / "b.000"));
   EXPECT_EQ(ReadFile(root.Path() / "b.000"), ImageFile{}.Build());
 }
@@ -95,7 +95,7 @@ TEST_F(ImageDefTest, AHeaderOnlyFileOfAnEmptyImageLoadsWithoutData) {
   file.height = 0;
   file.data.clear();
   LoadInto(1, u"empty.001", file);
-  EXPECT_TRUE(image.slots[1].data.empty());
+  EXPECT_TRUE(image.slot[1].data.empty());
   ASSERT_NE(GetImageBitmap(image, 1, nullptr), nullptr);
   EXPECT_TRUE(GetImageBitmap(image, 1, nullptr)->IsNull());
 }
@@ -139,18 +139,18 @@ class HostileImageFile : public ImageDefTest, public testing::WithParamInterface
 
 TEST_P(HostileImageFile, IsRefusedAndTheSlotKeepsWhatItHad) {
   LoadInto(2, u"good.002");
-  const IMAGEDEF::Slot before = image.slots[2];
+  const IMAGEDEF::Slot before = image.slot[2];
   const auto path = root.LanguageFolder(2) / "bad.002";
   WriteFile(path, GetParam().bytes);
 
   EXPECT_FALSE(LoadImageFile(image, 2, path));
-  EXPECT_EQ(image.slots[2].data, before.data);
-  EXPECT_EQ(image.slots[2].width, before.width);
-  EXPECT_EQ(image.slots[2].fileName, u"good.002");
+  EXPECT_EQ(image.slot[2].data, before.data);
+  EXPECT_EQ(image.slot[2].width, before.width);
+  EXPECT_EQ(image.slot[2].fileName, u"good.002");
 
   EXPECT_FALSE(ReloadImage(image, 2, u"bad.002"));
-  EXPECT_EQ(image.slots[2].fileName, u"");
-  EXPECT_EQ(image.slots[2].data, before.data);
+  EXPECT_EQ(image.slot[2].fileName, u"");
+  EXPECT_EQ(image.slot[2].data, before.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileImageFile, testing::ValuesIn(HostileFiles()),
@@ -158,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileImageFile, testing::ValuesIn(HostileFiles
 
 TEST_F(ImageDefTest, DecodingRefusesDataThatDoesNotFitTheImage) {
   LoadInto(0, u"a.000");
-  image.slots[0].width = 3;  // the data now falls one pixel short
+  image.slot[0].width = 3;  // the data now falls one pixel short
   EXPECT_FALSE(DecodeImage(image, 0, nullptr));
   EXPECT_EQ(GetImageBitmap(image, 0, nullptr), nullptr);
-  image.slots[0].width = 0xFFFF;
-  image.slots[0].height = 0xFFFF;
+  image.slot[0].width = 0xFFFF;
+  image.slot[0].height = 0xFFFF;
   EXPECT_FALSE(DecodeImage(image, 0, nullptr));
 }
 
@@ -193,7 +193,7 @@ TEST_F(ImageDefTest, AnAbsentSlotResolvesToTheHighestPresentLanguage) {
   EXPECT_EQ(GetImagePath(image, 5), root.Path() / "Segami" / "009" / "meastart.009");
   EXPECT_EQ(ResolveImageSlot(IMAGEDEF{}, 0), -1);
   EXPECT_EQ(GetImagePath(IMAGEDEF{}, 0), std::filesystem::path());
-  EXPECT_EQ(GetImageBitmap(image, 5, nullptr), &image.slots[9].bitmap);
+  EXPECT_EQ(GetImageBitmap(image, 5, nullptr), &image.slot[9].bitmap);
 }
 
 TEST_F(ImageDefTest, SavingAnAbsentSlotWritesTheResolvedImageUnderTheAskedSlotsName) {
@@ -201,7 +201,7 @@ TEST_F(ImageDefTest, SavingAnAbsentSlotWritesTheResolvedImageUnderTheAskedSlotsN
   other.x = 42;
   LoadInto(9, u"meastart.009", other);
   EXPECT_FALSE(SaveImageFile(image, 5));  // no name of its own: no file to write
-  image.slots[5].fileName = u"meastart.005";
+  image.slot[5].fileName = u"meastart.005";
   root.LanguageFolder(5);
   ASSERT_TRUE(SaveImageFile(image, 5));
   EXPECT_EQ(ReadFile(root.Path() / "Segami" / "005" / "meastart.005"), other.Build());
@@ -227,9 +227,9 @@ TEST_F(ImageDefTest, IndexNamesAreTheLastTwelveCharactersRightAligned) {
 }
 
 TEST_F(ImageDefTest, ResourceEncodingTakesTheBitmapsSizeAndPosition) {
-  image.slots[6].flag = 5;
+  image.slot[6].flag = 5;
   ASSERT_TRUE(CreateImageFromResource(image, 6, 191, u"USRDF003.006", 11, 12, kImageWhite));
-  const IMAGEDEF::Slot& slot = image.slots[6];
+  const IMAGEDEF::Slot& slot = image.slot[6];
   EXPECT_EQ(slot.fileName, u"USRDF003.006");
   EXPECT_EQ(slot.width, 271);
   EXPECT_EQ(slot.height, 23);
@@ -240,27 +240,27 @@ TEST_F(ImageDefTest, ResourceEncodingTakesTheBitmapsSizeAndPosition) {
   EXPECT_TRUE(qv::IsValidRunLength(slot.data, 271, 23));
 
   EXPECT_FALSE(CreateImageFromResource(image, 6, 9999, u"missing.006", 0, 0, kImageWhite));
-  EXPECT_EQ(image.slots[6].fileName, u"");
-  EXPECT_EQ(image.slots[6].width, 271);
+  EXPECT_EQ(image.slot[6].fileName, u"");
+  EXPECT_EQ(image.slot[6].width, 271);
 }
 
 TEST_F(ImageDefTest, DecodingOverABackgroundKeepsItUnderTransparentPixels) {
-  image.slots[0].width = 3;
-  image.slots[0].height = 1;
-  image.slots[0].data = {1, 0x00, 0xF8, 0, 2, 2, 0, 1, 0};  // red, then two transparent pixels
-  image.slots[0].present = true;
+  image.slot[0].width = 3;
+  image.slot[0].height = 1;
+  image.slot[0].data = {1, 0x00, 0xF8, 0, 2, 2, 0, 1, 0};  // red, then two transparent pixels
+  image.slot[0].present = true;
   const platform::Bitmap background(2, 1, 0x123456);  // narrower than the image
   ASSERT_TRUE(DecodeImage(image, 0, &background));
-  EXPECT_EQ(image.slots[0].bitmap.pixels, (std::vector<std::uint32_t>{kRed, 0x123456, kImageWhite}));
+  EXPECT_EQ(image.slot[0].bitmap.pixels, (std::vector<std::uint32_t>{kRed, 0x123456, kImageWhite}));
   ASSERT_TRUE(DecodeImage(image, 0, nullptr));
-  EXPECT_EQ(image.slots[0].bitmap.pixels, (std::vector<std::uint32_t>{kRed, kImageWhite, kImageWhite}));
+  EXPECT_EQ(image.slot[0].bitmap.pixels, (std::vector<std::uint32_t>{kRed, kImageWhite, kImageWhite}));
 }
 
 TEST_F(ImageDefTest, GetImageBitmapDecodesOnlyWhenNeededOrOverABackground) {
   LoadInto(0, u"a.000");
   ASSERT_NE(GetImageBitmap(image, 0, nullptr), nullptr);
-  EXPECT_FALSE(image.slots[0].needsDecoding);
-  image.slots[0].bitmap.pixels[0] = 1;
+  EXPECT_FALSE(image.slot[0].needsDecoding);
+  image.slot[0].bitmap.pixels[0] = 1;
   EXPECT_EQ(GetImageBitmap(image, 0, nullptr)->pixels[0], 1u);
   const platform::Bitmap background(2, 1, 0);
   EXPECT_EQ(GetImageBitmap(image, 0, &background)->pixels[0], kRed);
@@ -284,7 +284,7 @@ bool HasOpaquePixel(const platform::Bitmap& bitmap) {
 TEST_F(ImageDefTest, AFittedTextIsAsWideAsTheTextAndCentredOnTheOldImage) {
   ASSERT_TRUE(CreateImageFromResource(image, 0, 192, u"CHAR0111.000", 100, 62, kImageWhite));
   ASSERT_TRUE(DrawImageText(image, 0, Glyph(u"W")));
-  const IMAGEDEF::Slot& slot = image.slots[0];
+  const IMAGEDEF::Slot& slot = image.slot[0];
   EXPECT_EQ(slot.height, 27);
   EXPECT_GT(slot.width, 5);
   EXPECT_LT(slot.width, 27);
@@ -295,30 +295,30 @@ TEST_F(ImageDefTest, AFittedTextIsAsWideAsTheTextAndCentredOnTheOldImage) {
 TEST_F(ImageDefTest, AFittedEmptyTextGivesATenPixelImage) {
   ASSERT_TRUE(CreateImageFromResource(image, 0, 192, u"CHAR0056.000", 6, 62, kImageWhite));
   ASSERT_TRUE(DrawImageText(image, 0, Glyph(u"")));
-  EXPECT_EQ(image.slots[0].width, 10);
-  EXPECT_EQ(image.slots[0].x, 6 + 18 / 2);
+  EXPECT_EQ(image.slot[0].width, 10);
+  EXPECT_EQ(image.slot[0].x, 6 + 18 / 2);
   EXPECT_FALSE(HasOpaquePixel(*GetImageBitmap(image, 0, nullptr)));
 }
 
 TEST_F(ImageDefTest, AnAmpersandIsDrawnNotTakenAsAPrefixMark) {
   ASSERT_TRUE(CreateImageFromResource(image, 0, 192, u"CHAR0060.000", 0, 0, kImageWhite));
   ASSERT_TRUE(DrawImageText(image, 0, Glyph(u"&")));
-  EXPECT_GT(image.slots[0].width, 5);
+  EXPECT_GT(image.slot[0].width, 5);
   EXPECT_TRUE(HasOpaquePixel(*GetImageBitmap(image, 0, nullptr)));
 }
 
 TEST_F(ImageDefTest, TextWithoutFitKeepsTheSizeAndTheTransparentPixels) {
-  image.slots[2].width = 40;
-  image.slots[2].height = 20;
-  image.slots[2].data = {0, 2, 40, 0, 20, 0};  // all transparent
-  image.slots[2].present = true;
+  image.slot[2].width = 40;
+  image.slot[2].height = 20;
+  image.slot[2].data = {0, 2, 40, 0, 20, 0};  // all transparent
+  image.slot[2].present = true;
   ImageText name = Glyph(u"Set");
   name.flags = 0x41;
   name.fit = false;
   name.left = 2;
   name.colour = 0;
   ASSERT_TRUE(DrawImageText(image, 2, name));
-  EXPECT_EQ(image.slots[2].width, 40);
+  EXPECT_EQ(image.slot[2].width, 40);
   const platform::Bitmap background(40, 20, 0x00FF00);
   const platform::Bitmap& shown = *GetImageBitmap(image, 2, &background);
   EXPECT_EQ(shown.At(39, 19), 0x00FF00u);
