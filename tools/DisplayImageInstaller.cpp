@@ -1,0 +1,26 @@
+// Copying the built display images into a data root.
+#include "tools/DisplayImageInstaller.h"
+
+#include <system_error>
+
+#include "base/Numbers.h"
+
+std::filesystem::path BuiltDisplayImageFolder() { return QV_DISPLAY_IMAGE_FOLDER; }
+
+bool InstallDisplayImages(const std::filesystem::path& dataRoot, const std::filesystem::path& source) {
+  constexpr int kLanguages = 15;
+  for (int language = 0; language < kLanguages; ++language) {
+    const std::string folder = qv::FormatPadded(language, 3);
+    const std::filesystem::path target = dataRoot / "Segami" / folder;
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    std::filesystem::directory_iterator files(source / folder, error);
+    if (error) return false;
+    for (const auto& file : files) {
+      if (!file.is_regular_file(error)) continue;
+      std::filesystem::copy_file(file.path(), target / file.path().filename(), std::filesystem::copy_options::overwrite_existing, error);
+      if (error) return false;
+    }
+  }
+  return true;
+}
