@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "recorder/DevReply.h"
 #include "recorder/DirFileDef.h"
 #include "recorder/HIDDevice.h"
 #include "recorder/LocalDateTime.h"
@@ -35,6 +38,36 @@ class CQVDevice : public CHIDDevice {
   bool SetDateTime(const qv::LocalDateTime& dateTime);
   bool Restart();
 
+  // Framed channel: 'u', payload length, payload; each frame acknowledged before the next.
+  // A non-negative result is the number of payload bytes sent, else a DEVERROR.
+  int SendCommand(std::span<const std::uint8_t> payload);
+  bool WakeUp();
+  // Reads an acknowledgement, or reply blocks ('a', count, text) until `lines` CRs and
+  // `minimum` bytes have come.
+  DEVREPLY ReadReply(std::uint8_t& count, ReplyBuffer& buffer, int lines, int minimum, std::uint32_t timeoutMs);
+  // The code a reply text ends with; flushes the bridge so that stray bytes cannot follow.
+  DEVREPLY MapReplyCode(const ReplyBuffer& buffer, std::uint8_t count);
+
+  // File-system commands in the recorder's current folder. Names go out in upper case and
+  // must be plain 8.3 names.
+  bool ReadDir(int language, bool folderMode);
+  // Nothing when the query failed: a size of 0 is an empty file.
+  std::optional<std::uint32_t> GetFileSize(std::u16string_view name);
+  bool ChangeDir(std::u16string_view name);
+  bool MakeDir(std::u16string_view name);
+  bool DeleteFile(std::u16string_view name);
+  bool OpenFile(std::u16string_view name, std::uint8_t mode);
+  bool CloseFile(std::u16string_view name);
+  bool SeekStart();
+  // The next `count` bytes (1-243) of the open file.
+  bool ReadFileChunk(std::uint32_t count, std::vector<std::uint8_t>& data);
+  // Leaves file-system mode.
+  bool CloseTransfer();
+  // The raw write session: open, blocks of up to 1024 bytes, close.
+  bool OpenFileForWrite(std::u16string_view name);
+  bool WriteFileBlock(std::span<const std::uint8_t> block);
+  bool CloseFileForWrite(std::u16string_view name);
+
   std::vector<DIRFILEDEF> m_copiedFiles;
   float m_firmwareVersion = kNoVersion;
   int m_uploadBytes = 0;
@@ -52,10 +85,29 @@ class CQVDevice : public CHIDDevice {
   bool m_settingsChanged = false;
   bool m_restartNeeded = false;
   bool m_markedForDeletion = false;
+  // Lines of the last listing that were not plain 8.3 names, as received: left out of the
+  // lists, kept here for the caller to report.
+  std::vector<std::u16string> m_refusedNames;
 
  protected:
   // The bridge is open, or Connect opened it.
   bool ConnectIfNeeded() { return IsOpen() || Connect(); }
   // Writes the whole request and reads a reply that fills `reply` within `timeoutMs`.
   bool Exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply, std::uint32_t timeoutMs);
+
+ private:
+  struct Reply {
+    std::uint8_t count = 0;
+    ReplyBuffer buffer{};
+  };
+  DEVREPLY ReadAcknowledge(std::uint32_t timeoutMs);
+  // Reads the bytes of a refused block so that they cannot follow, then flushes.
+  void DiscardBlock(std::uint8_t size);
+  // Sends command, blank, NAME, CR and reads the reply; DEVREPLY_NONE when it could not be sent.
+  DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum,
+                        std::uint32_t timeoutMs, Reply& reply);
+  DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
+  std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
+  void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
+  bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
 };

@@ -96,8 +96,10 @@ TEST_P(QVDeviceCommands, BatteryVoltageIsInUnitsOf1Over256Volt) {
 }
 
 TEST_P(QVDeviceCommands, AWrongShortOrMissingBatteryReplyGivesNoVoltageAndClosesTheBridge) {
-  const Fault faults[] = {Fault::Replace({'X', 0x80, 0x04}), Fault::Short(2), Fault::Silence(), Fault::Corrupt()};
+  const Fault faults[] = {Fault::Replace({'X', 0x80, 0x04}), Fault::Short(2), Fault::Silence(), Fault::Corrupt(),
+                          Fault::Disconnect()};
   for (const Fault& fault : faults) {
+    rig.line.Plug();
     ASSERT_TRUE(device.Connect());
     rig.recorder.InjectFault(AnswerPoint::Reply, fault);
     EXPECT_EQ(device.GetBatteryVoltage(), CQVDevice::kNoVersion);
@@ -118,6 +120,10 @@ TEST_P(QVDeviceCommands, SettingTheClockSendsZAndTwelveDigitsInOneWrite) {
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Silence());
   EXPECT_FALSE(device.SetDateTime({2024, 3, 5, 14, 7, 9}));
   EXPECT_FALSE(device.IsOpen());
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Disconnect());
+  EXPECT_FALSE(device.SetDateTime({2024, 3, 5, 14, 7, 9}));
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(rig.recorder.ClockSetting(), "240305140709") << "only the first setting took effect";
 }
 
 TEST_P(QVDeviceCommands, AnInvalidDateIsRefusedBeforeAnythingIsSent) {
@@ -139,6 +145,9 @@ TEST_P(QVDeviceCommands, RestartSendsRAndCapitalRAndKeepsTheBridgeOpenOnFailure)
     EXPECT_FALSE(device.Restart());
     EXPECT_TRUE(device.IsOpen());
   }
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Disconnect());
+  EXPECT_FALSE(device.Restart());
+  EXPECT_EQ(rig.recorder.Restarts(), 1);
 }
 
 TEST_P(QVDeviceCommands, WithoutABridgeEveryCommandFailsWithoutSendingAnything) {

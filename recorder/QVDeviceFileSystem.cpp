@@ -1,0 +1,262 @@
+// The recorder's file-system commands over the framed channel, its listings, and the raw
+// write session ('O', 'f', 'F') that leaves the framed channel aside.
+#include <algorithm>
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Utf16.h"
+#include "platform/Clock.h"
+#include "recorder/QVDevice.h"
+#include "recorder/RecorderName.h"
+
+namespace {
+
+constexpr std::uint8_t kListOrSize = 0x01;
+constexpr std::uint8_t kChangeDir = 0x02;
+constexpr std::uint8_t kMakeDir = 0x06;
+constexpr std::uint8_t kDelete = 0x07;
+constexpr std::uint8_t kOpenAndSeek = 0x09;
+constexpr std::uint8_t kOpen = 0x0E;
+constexpr std::uint8_t kClose = 0x0A;
+constexpr std::uint8_t kReadChunk = 0x0B;
+constexpr std::uint8_t kSeek = 0x28;
+
+constexpr std::uint32_t kFileTimeoutMs = 4000;
+constexpr std::uint32_t kFolderTimeoutMs = 5000;
+constexpr std::uint32_t kChangeDirPauseMs = 600;
+constexpr std::uint32_t kMakeDirPauseMs = 500;
+constexpr std::uint32_t kListingBlockTimeoutMs = 1000;
+constexpr std::uint32_t kRawReplyTimeoutMs = 1000;
+constexpr std::uint32_t kWriteBlockTimeoutMs = 6000;
+constexpr std::uint32_t kWritePauseMs = 50;
+constexpr std::uint32_t kMaxChunk = 243;
+constexpr std::size_t kMaxWriteBlock = 1024;
+// A listing line longer than any 8.3 name is refused anyway; this bounds what we keep of it.
+constexpr std::size_t kMaxListingLine = 64;
+// A listing that runs on past this is not the recorder's small file system.
+constexpr std::size_t kMaxListingBytes = 65536;
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+
+std::u16string WithoutDirTag(std::u16string line) {
+  for (std::size_t at = line.find(u" DIR"); at != std::u16string::npos; at = line.find(u" DIR")) line.erase(at, 4);
+  return line;
+}
+
+}  // namespace
+
+DEVREPLY CQVDevice::NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum,
+                                 std::uint32_t timeoutMs, Reply& reply) {
+  std::string payload{static_cast<char>(command), ' '};
+  payload += name;
+  payload += '\r';
+  if (SendCommand(AsBytes(payload)) != static_cast<int>(payload.size())) return DEVREPLY_NONE;
+  return ReadReply(reply.count, reply.buffer, lines, minimum, timeoutMs);
+}
+
+// Command, blank, the number as 32-bit big-endian, CR.
+DEVREPLY CQVDevice::NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply) {
+  qv::ByteWriter payload;
+  payload.U8(command);
+  payload.U8(' ');
+  payload.U32BE(number);
+  payload.U8('\r');
+  if (SendCommand(payload.Data()) != static_cast<int>(payload.Size())) return DEVREPLY_NONE;
+  return ReadReply(reply.count, reply.buffer, 1, minimum, kFileTimeoutMs);
+}
+
+std::vector<DIRFILEDEF>* CQVDevice::ListingTarget(int language, bool folderMode) {
+  if (!folderMode) return &m_rootFiles;
+  if (language == -1) return &m_dirFiles;
+  if (language < 0 || language >= kLanguageCount) return nullptr;
+  return &m_langDirFiles[static_cast<std::size_t>(language)];
+}
+
+void CQVDevice::FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode) {
+  const bool isDir = Contains(line, u" DIR");
+  if (folderMode && isDir) return;
+  const std::u16string name = isDir ? WithoutDirTag(line) : line;
+  if (!qv::IsPlainRecorderName(name)) {
+    m_refusedNames.push_back(line);
+    return;
+  }
+  if (folderMode) {
+    target.push_back({name, false, false});
+  } else if (isDir) {
+    m_rootDirs.push_back({name, false, false});
+  } else if (Contains(name, u".TML")) {
+    m_rootMeasFiles.push_back({name, false, false});
+  } else {
+    // Every plain file in the root but the index files is there to be removed.
+    m_rootFiles.push_back({name, name.compare(0, 5, u"INDEX") != 0, false});
+  }
+}
+
+bool CQVDevice::ReadDir(int language, bool folderMode) {
+  std::vector<DIRFILEDEF>* target = ListingTarget(language, folderMode);
+  if (target == nullptr) return false;
+  target->clear();
+  if (!folderMode) {
+    m_rootMeasFiles.clear();
+    m_rootDirs.clear();
+  }
+  m_refusedNames.clear();
+  const std::uint8_t command[] = {kListOrSize, '\r'};
+  if (SendCommand(command) != static_cast<int>(sizeof command)) return false;
+
+  std::u16string line;
+  bool endSeen = false;
+  bool endComplete = false;
+  std::size_t total = 0;
+  // Blocks that stop coming, or anything but a block, end the listing.
+  while (!(endSeen && endComplete)) {
+    std::array<std::uint8_t, 2> head{};
+    if (Read(head, kListingBlockTimeoutMs) < 2 || head[0] != 'a') break;
+    std::vector<std::uint8_t> block(head[1]);
+    total += block.size();
+    if (Read(block, kListingBlockTimeoutMs) < static_cast<int>(block.size()) || total > kMaxListingBytes) {
+      CloseTransfer();
+      return false;
+    }
+    for (std::uint8_t b : block) {
+      if (b != '\r' && b != '>' && line.size() < kMaxListingLine) line.push_back(b);
+      if (b == '>') endSeen = true;
+      if (b == '\r' && endSeen) endComplete = true;
+      if (b == '\r' && !line.empty()) {
+        FileListingLine(line, *target, folderMode);
+        line.clear();
+      }
+    }
+  }
+  return true;
+}
+
+// The reply: CR, NAME, blank, the size as 32-bit little-endian, CR, '>', CR.
+std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes) return std::nullopt;
+  Reply reply;
+  const int minimum = static_cast<int>(bytes->size()) + 9;
+  if (NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) != DEVREPLY_DONE) return std::nullopt;
+  const std::span<const std::uint8_t> text = std::span(reply.buffer).first(reply.count);
+  std::uint32_t size = 0;
+  if (text.size() < 9 || text[0] != '\r' || text[text.size() - 8] != ' ' ||
+      !qv::LoadU32LE(text, text.size() - 7, size))
+    return std::nullopt;
+  return size;
+}
+
+bool CQVDevice::ChangeDir(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name, true);
+  Reply reply;
+  if (bytes && NamedCommand(kChangeDir, *bytes, 1, 2, kFolderTimeoutMs, reply) == DEVREPLY_DONE) {
+    platform::Sleep(kChangeDirPauseMs);
+    return true;
+  }
+  CloseTransfer();
+  return false;
+}
+
+// A folder the last root listing showed is not made again; "CF" means it is there already.
+bool CQVDevice::MakeDir(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes) return false;
+  const std::u16string upper = qv::AsciiUpper(name);
+  if (std::any_of(m_rootDirs.begin(), m_rootDirs.end(), [&upper](const DIRFILEDEF& dir) { return dir.name == upper; }))
+    return true;
+  Reply reply;
+  const DEVREPLY r = NamedCommand(kMakeDir, *bytes, 1, 2, kFolderTimeoutMs, reply);
+  if (r != DEVREPLY_DONE && r != DEVREPLY_CF) return false;
+  platform::Sleep(kMakeDirPauseMs);
+  return true;
+}
+
+// "FN" CR: the file is not there, which is what a deletion wants.
+bool CQVDevice::DeleteFile(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes) return false;
+  Reply reply;
+  if (NamedCommand(kDelete, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE) return true;
+  return reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r';
+}
+
+bool CQVDevice::OpenFile(std::u16string_view name, std::uint8_t mode) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes) return false;
+  Reply reply;
+  if (NamedCommand(mode != 0 ? kOpen : kOpenAndSeek, *bytes, 1, 2, kFileTimeoutMs, reply) != DEVREPLY_DONE)
+    return false;
+  return mode != 0 || SeekStart();
+}
+
+bool CQVDevice::CloseFile(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  Reply reply;
+  return bytes && NamedCommand(kClose, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE;
+}
+
+bool CQVDevice::SeekStart() {
+  Reply reply;
+  return NumberCommand(kSeek, 0, 2, reply) == DEVREPLY_DONE;
+}
+
+// The data are the reply text without its closing '>' CR; more than was asked for is refused.
+bool CQVDevice::ReadFileChunk(std::uint32_t count, std::vector<std::uint8_t>& data) {
+  if (count == 0 || count > kMaxChunk) return false;
+  Reply reply;
+  if (NumberCommand(kReadChunk, count, static_cast<int>(count) + 2, reply) != DEVREPLY_DONE) return false;
+  const std::size_t length = std::size_t{reply.count} - 2;
+  if (length > count) return false;
+  data.assign(reply.buffer.begin(), reply.buffer.begin() + static_cast<std::ptrdiff_t>(length));
+  return true;
+}
+
+bool CQVDevice::CloseTransfer() {
+  if (!ConnectIfNeeded()) return false;
+  m_awake = false;
+  const std::uint8_t leave[] = {'x'};
+  return Write(leave) == 1;
+}
+
+bool CQVDevice::RawReply(std::uint8_t expected, std::uint32_t timeoutMs) {
+  std::array<std::uint8_t, 2> reply{};
+  return Read(reply, timeoutMs) == 2 && reply[0] == expected && reply[1] == 0;
+}
+
+// 'x' leaves the framed channel without touching m_awake; 'O' and the name follow unterminated.
+bool CQVDevice::OpenFileForWrite(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes) return false;
+  DeleteFile(name);
+  if (!ConnectIfNeeded()) return false;
+  const std::uint8_t leave[] = {'x'};
+  if (Write(leave) != 1) return false;
+  const std::string request = "O" + *bytes;
+  if (Write(AsBytes(request)) != static_cast<int>(request.size())) return false;
+  return RawReply('O', kRawReplyTimeoutMs);
+}
+
+// 'f', the length as 16-bit big-endian, the data, in one write; answered 'f', 0.
+bool CQVDevice::WriteFileBlock(std::span<const std::uint8_t> block) {
+  if (block.empty() || block.size() > kMaxWriteBlock) return false;
+  qv::ByteWriter request;
+  request.U8('f');
+  request.U16BE(static_cast<std::uint16_t>(block.size()));
+  request.Bytes(block);
+  if (Write(request.Data()) != static_cast<int>(request.Size())) return false;
+  platform::Sleep(kWritePauseMs);
+  return RawReply('f', kWriteBlockTimeoutMs);
+}
+
+bool CQVDevice::CloseFileForWrite(std::u16string_view name) {
+  const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
+  if (!bytes || !ConnectIfNeeded()) return false;
+  platform::Sleep(kWritePauseMs);
+  const std::string request = "F" + *bytes;
+  if (Write(AsBytes(request)) != static_cast<int>(request.size())) return false;
+  return RawReply('F', kRawReplyTimeoutMs);
+}
