@@ -1,7 +1,11 @@
 // The recorder parameter copy: construction and the image look-ups of the upload engine.
 #include "recorder/QVInternStruct.h"
 
-CQVInternStruct::CQVInternStruct() : m_images(kDisplayImageRecords) {}
+CQVInternStruct::CQVInternStruct() : m_images(kDisplayImageRecords) {
+  m_length = kFullLength;
+  SetDefaults();
+  m_imagesInUse = 0;
+}
 
 std::filesystem::path CQVInternStruct::GetImagePath(int image, int language) const {
   if (image < 0 || image >= kDisplayImageRecords) return {};

@@ -1,0 +1,123 @@
+// The limit-set file "swglear.dat": unit selections, the eleven limits of each of the 16 set
+// slots as the low four bytes of their doubles, and every set's name in every language.
+#include <bit>
+#include <fstream>
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/FileSystem.h"
+#include "base/FolderPaths.h"
+#include "base/UITextTable.h"
+#include "recorder/QVInternStruct.h"
+
+namespace {
+
+constexpr std::size_t kNameUnits = 100;  // per name: 99 characters and the terminator
+constexpr std::uint8_t kFirstFactorySet = 149;
+constexpr std::uint8_t kLastFactorySet = 154;
+constexpr int kFirstFactoryNameText = 253;
+constexpr char kFileName[] = "swglear.dat";
+
+std::filesystem::path UserDefinitionFolder() { return g_DataRoot / "Segami" / "Fedresu"; }
+
+// At most the file's first `count` bytes; nothing when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t count) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes(count);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
+}
+
+// The file keeps only the low-order half of each limit's double.
+std::uint32_t LowHalf(double value) { return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(value)); }
+
+double WithLowHalf(double value, std::uint32_t low) {
+  const std::uint64_t high = std::bit_cast<std::uint64_t>(value) & 0xFFFFFFFF00000000u;
+  return std::bit_cast<double>(high | low);
+}
+
+// Which of the raw units limit k is kept in: 0 velocity, 1 acceleration, 2 jerk.
+int RawUnitOf(int k) {
+  if (k >= 3 && k <= 6) return 1;
+  if (k == 7 || k == 8) return 2;
+  return 0;
+}
+
+bool IsFactorySet(std::uint8_t number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
+
+}  // namespace
+
+std::filesystem::path LimitSetFilePath() {
+  const std::filesystem::path folder = UserDefinitionFolder();
+  return qv::FindFileCaseInsensitive(folder, kFileName).value_or(folder / kFileName);
+}
+
+bool CQVInternStruct::ReadLimitSetFile() {
+  const auto bytes = ReadFileStart(LimitSetFilePath(), kLimitSetFileSize);
+  if (!bytes) return WriteLimitSetFile(true);
+  ApplyLimitSetFile(*bytes);
+  // The file's halves of the doubles cannot be trusted to make whole values again; the raw
+  // limits of the record are what the recorder compares, so the limits follow from them.
+  RebuildLimitsFromRaw();
+  return true;
+}
+
+void CQVInternStruct::ApplyLimitSetFile(std::span<const std::uint8_t> bytes) {
+  qv::ByteReader reader(bytes);
+  // File order: acceleration, velocity, jerk; the units are kept as jerk, acceleration, velocity.
+  for (const int unit : {1, 2, 0}) reader.U8(m_limitFileUnits[static_cast<std::size_t>(unit)]);
+  for (GWSDEF& set : m_limitSets) {
+    for (double& limit : set.limits) {
+      std::uint32_t low = 0;
+      if (reader.U32LE(low)) limit = WithLowHalf(limit, low);
+    }
+  }
+  for (int language = 0; language < kRecorderLanguages; ++language) {
+    for (GWSDEF& set : m_limitSets) {
+      std::u16string name;
+      if (!reader.Utf16LE(kNameUnits, name)) return;  // a short file leaves the rest as it was
+      set.names[static_cast<std::size_t>(language)] = name.substr(0, std::min(name.find(u'\0'), GWSDEF::kMaxNameLength));
+    }
+  }
+}
+
+bool CQVInternStruct::WriteLimitSetFile(bool recompute) {
+  if (recompute) RebuildLimitsFromRaw();
+  return qv::SaveFileAtomic(LimitSetFilePath(), LimitSetFileBytes());
+}
+
+std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {
+  qv::ByteWriter writer;
+  writer.U8(m_accelerationUnit);
+  writer.U8(m_velocityUnit);
+  writer.U8(m_jerkUnit);
+  for (const GWSDEF& set : m_limitSets) {
+    for (const double limit : set.limits) writer.U32LE(LowHalf(limit));
+  }
+  for (int language = 0; language < kRecorderLanguages; ++language) {
+    for (GWSDEF& set : m_limitSets) {
+      std::u16string& name = set.names[static_cast<std::size_t>(language)];
+      if (IsFactorySet(set.number)) {
+        name = g_UIText[kFirstFactoryNameText + set.number - kFirstFactorySet].substr(0, GWSDEF::kMaxNameLength);
+      }
+      const std::u16string_view kept = std::u16string_view(name).substr(0, GWSDEF::kMaxNameLength);
+      writer.Utf16LE(kept);
+      writer.Zeros(2 * (kNameUnits - kept.size()));
+    }
+  }
+  return writer.Take();
+}
+
+void CQVInternStruct::RebuildLimitsFromRaw() {
+  const double scales[3] = {*GetVelocityScaleOf(0), *GetAccelerationScaleOf(0), *GetJerkScaleOf(0)};
+  for (GWSDEF& set : m_limitSets) {
+    // Seconds with their fraction: a creep limit of 4.98 s must not come back as 4 s.
+    if (m_sampleRate != 0) set.limits[0] = static_cast<double>(set.creepDurationRaw) / m_sampleRate;
+    for (int k = 1; k < GWSDEF::kLimits; ++k) {
+      set.limits[static_cast<std::size_t>(k)] = static_cast<double>(set.rawLimits[static_cast<std::size_t>(k - 1)]) * scales[RawUnitOf(k)];
+    }
+  }
+}

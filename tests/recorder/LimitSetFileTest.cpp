@@ -1,0 +1,165 @@
+// The recorder parameter copy: its construction and the limit-set file "swglear.dat".
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/FileSystem.h"
+#include "base/UITextTable.h"
+#include "recorder/QVInternStruct.h"
+#include "tests/recorder/ScopedDataRoot.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kUnitsSize = 3;
+constexpr std::size_t kSetLimitsSize = 44;
+constexpr std::size_t kNamesOffset = 707;
+constexpr std::size_t kNameSize = 200;
+
+std::size_t LimitOffset(std::size_t slot, std::size_t limit) { return kUnitsSize + slot * kSetLimitsSize + 4 * limit; }
+std::size_t NameOffset(std::size_t language, std::size_t slot) { return kNamesOffset + (language * 16 + slot) * kNameSize; }
+
+std::u16string NameAt(const Bytes& file, std::size_t offset) {
+  std::u16string name;
+  qv::ByteReader reader(std::span<const std::uint8_t>(file).subspan(offset, kNameSize));
+  reader.Utf16LE(kNameSize / 2, name);
+  return name.substr(0, name.find(u'\0'));
+}
+
+class LimitSetFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    qv::LoadGermanUITexts(g_UIText);
+    std::filesystem::create_directories(Folder());
+    intern = std::make_unique<CQVInternStruct>();
+  }
+  std::filesystem::path Folder() const { return root.Path() / "Segami" / "Fedresu"; }
+  Bytes File() const { return qv::ReadWholeFile(Folder() / "swglear.dat", 1 << 20).value_or(Bytes{}); }
+
+  qvtest::ScopedDataRoot root;
+  std::unique_ptr<CQVInternStruct> intern;
+};
+
+TEST_F(LimitSetFileTest, TheCopyStartsWithFactoryDefaultsAndNoImages) {
+  EXPECT_EQ(intern->m_length, 1102u);
+  EXPECT_TRUE(intern->m_valid);
+  EXPECT_EQ(intern->m_limitSetCount, 6);
+  EXPECT_EQ(intern->m_limitSets[0].number, 149);
+  EXPECT_EQ(intern->m_images.size(), 256u);
+  EXPECT_EQ(intern->m_imagesInUse, 0);
+  EXPECT_TRUE(intern->m_imageVersions.empty());
+}
+
+TEST_F(LimitSetFileTest, WritesUnitsLowHalvesOfTheLimitsAndEveryNameAtTheirPlaces) {
+  intern->m_accelerationUnit = 3;
+  intern->m_velocityUnit = 1;
+  intern->m_jerkUnit = 1;
+  intern->m_limitSets[6].names[3] = u"Mein Satz & Co";
+  intern->m_limitSets[0].limits[4] = 0.6;
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
+
+  const Bytes file = File();
+  ASSERT_EQ(file.size(), 48707u);
+  EXPECT_EQ((Bytes{file[0], file[1], file[2]}), (Bytes{3, 1, 1}));
+  std::uint32_t low = 0;
+  ASSERT_TRUE(qv::LoadU32LE(file, LimitOffset(0, 4), low));
+  EXPECT_EQ(low, static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(0.6)));
+  EXPECT_EQ(NameAt(file, NameOffset(3, 6)), u"Mein Satz & Co");
+  EXPECT_EQ(file[NameOffset(3, 6) + kNameSize - 1], 0);
+}
+
+TEST_F(LimitSetFileTest, FactorySetsAreWrittenWithTheirStandardNamesInEveryLanguage) {
+  for (auto& name : intern->m_limitSets[0].names) name = u"Umbenannt";
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
+  const Bytes file = File();
+  for (std::size_t language = 0; language < 15; ++language) {
+    EXPECT_EQ(NameAt(file, NameOffset(language, 0)), u"Seilaufzug, eine Geschwindigkeit") << language;
+    EXPECT_EQ(NameAt(file, NameOffset(language, 5)), u"Hydraulikaufzug, frequenzgeregelt") << language;
+  }
+  EXPECT_EQ(intern->m_limitSets[0].names[7], u"Seilaufzug, eine Geschwindigkeit");
+}
+
+TEST_F(LimitSetFileTest, AFileWrittenAndReadBackLeavesEveryLimitAndNameAsItWas) {
+  intern->m_limitSets[7].names[2] = u"Frachtaufzug";
+  ASSERT_TRUE(intern->WriteLimitSetFile(true));
+  const auto written = intern->m_limitSets;
+  intern->m_limitSets[7].names[2] = u"anders";
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  for (std::size_t slot = 0; slot < 16; ++slot) {
+    for (std::size_t k = 0; k < 11; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(intern->m_limitSets[slot].limits[k]), std::bit_cast<std::uint64_t>(written[slot].limits[k]));
+    }
+    EXPECT_EQ(intern->m_limitSets[slot].names, written[slot].names);
+  }
+}
+
+TEST_F(LimitSetFileTest, ReadingRebuildsTheLimitsFromTheRawValuesSoRecalculationKeepsThem) {
+  GWSDEF& set = intern->m_limitSets[0];
+  set.limits[3] = 0.6;  // written as the low half of 0.6's double
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
+  const std::uint32_t raw = set.rawLimits[2];
+
+  auto reader = std::make_unique<CQVInternStruct>();
+  reader->m_limitSets[0].limits[3] = 123.0;  // a different high half, as any earlier value would leave
+  ASSERT_TRUE(reader->ReadLimitSetFile());
+  EXPECT_DOUBLE_EQ(reader->m_limitSets[0].limits[3], raw * *reader->GetAccelerationScaleOf(0));
+  EXPECT_NEAR(reader->m_limitSets[0].limits[3], 0.6, 0.001);
+  reader->ComputeThresholds(false);
+  EXPECT_EQ(reader->m_limitSets[0].rawLimits[2], raw);
+}
+
+TEST_F(LimitSetFileTest, TheCreepDurationKeepsItsFractionOfASecond) {
+  intern->m_sampleRate = 50;
+  intern->m_limitSets[0].creepDurationRaw = 249;
+  ASSERT_TRUE(intern->WriteLimitSetFile(true));
+  EXPECT_DOUBLE_EQ(intern->m_limitSets[0].limits[0], 4.98);
+}
+
+TEST_F(LimitSetFileTest, UnitBytesGoToTheFileUnitsNotTheSelections) {
+  Bytes file(CQVInternStruct::kLimitSetFileSize, 0);
+  file[0] = 3;  // acceleration
+  file[1] = 1;  // velocity
+  file[2] = 0;  // jerk
+  ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "swglear.dat", file));
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  EXPECT_EQ(intern->m_limitFileUnits, (std::array<std::uint8_t, 3>{0, 3, 1}));
+  EXPECT_EQ(intern->m_accelerationUnit, 0);
+  EXPECT_EQ(intern->m_velocityUnit, 0);
+}
+
+TEST_F(LimitSetFileTest, AShortFileIsReadAndLeavesTheNamesAsTheyWere) {
+  const auto names = intern->m_limitSets[2].names;
+  Bytes file(100, 0);
+  file[0] = 2;
+  ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "swglear.dat", file));
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  EXPECT_EQ(intern->m_limitFileUnits[1], 2);
+  EXPECT_EQ(intern->m_limitSets[2].names, names);
+  EXPECT_EQ(File().size(), 100u);
+}
+
+TEST_F(LimitSetFileTest, AMissingFileIsCreatedFromTheCopy) {
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  EXPECT_EQ(File().size(), 48707u);
+  std::filesystem::remove_all(Folder());
+  EXPECT_FALSE(intern->ReadLimitSetFile());
+}
+
+TEST_F(LimitSetFileTest, TheRecordersUpperCaseFileIsFoundAndRewrittenInPlace) {
+  Bytes file(CQVInternStruct::kLimitSetFileSize, 0);
+  file[1] = 1;
+  ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "SWGLEAR.DAT", file));
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  EXPECT_EQ(intern->m_limitFileUnits[2], 1);
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
+  EXPECT_FALSE(std::filesystem::exists(Folder() / "swglear.dat"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
