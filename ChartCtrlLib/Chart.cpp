@@ -33,7 +33,7 @@ bool CChart::ConvertToScreen(const std::vector<PointT<double>>& points, std::vec
                              const ChartTransform& t, bool needTwo, double startX,
                              double endX) const {
   if (points.empty()) return false;
-  auto [first, second] = FindXRange(points.begin(), points.end(), startX, endX);
+  auto [first, second] = FindXRangeSorted(points.begin(), points.end(), startX, endX);
   if (second != points.end()) ++second;
   const auto n = static_cast<std::size_t>(second - first);
   if (n == 0 || (needTwo && n < 2)) return false;

@@ -1,10 +1,15 @@
-// The stroke of one curve: its line (thinned per pixel column when dense), the selection
+// The stroke of one curve: its line (as per-column spans when dense), the selection
 // highlight and the point markers.
 #include <QPainter>
 #include <QPainterPath>
+#include <QLineF>
 #include <QPointF>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ChartCtrlLib/Chart.h"
+#include "ChartCtrlLib/CurveBand.h"
 #include "ChartCtrlLib/CurveDecimation.h"
 #include "ChartCtrlLib/PaintStyle.h"
 #include "ChartCtrlLib/Util.h"
@@ -33,15 +38,31 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
     g.drawPath(CardinalSpline(pts, tension));
     return;
   }
-  std::vector<PointF> kept;
-  const std::vector<PointF>* line = &pts;
   if (IsDenserThanPixels(pts)) {
+    std::vector<PointF> kept;
     DecimateByColumn(pts, kept);
-    line = &kept;
+    const QRectF area = g.hasClipping() ? g.clipBoundingRect() : QRectF(g.window());
+    const int first = static_cast<int>(std::max<double>(std::floor(area.left()), std::floor(kept.front().x)));
+    const int last = static_cast<int>(std::min<double>(std::ceil(area.right()), std::floor(kept.back().x)));
+    DrawColumnSpans(g, MakeColumnSpans(kept, static_cast<float>(pen.widthF() / 2), first, last),
+                    pen.color());
+    return;
   }
-  std::vector<QPointF> qt(line->size());
-  for (std::size_t i = 0; i < line->size(); ++i) qt[i] = ToQt((*line)[i]);
-  g.drawPolyline(qt.data(), static_cast<int>(qt.size()));
+  if (pen.color().alpha() < 255) {
+    // A translucent line is stroked as one outline so its joins are not blended twice.
+    std::vector<QPointF> qt(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) qt[i] = ToQt(pts[i]);
+    g.drawPolyline(qt.data(), static_cast<int>(qt.size()));
+    return;
+  }
+  // Opaque lines go segment by segment, far cheaper than one self-crossing outline; square caps
+  // close the joins.
+  std::vector<QLineF> segments(pts.size() - 1);
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) segments[i] = QLineF(ToQt(pts[i]), ToQt(pts[i + 1]));
+  QPen segmentPen = pen;
+  segmentPen.setCapStyle(Qt::SquareCap);
+  g.setPen(segmentPen);
+  g.drawLines(segments.data(), static_cast<int>(segments.size()));
 }
 
 bool CChart::DrawCurve(const std::vector<PointT<double>>& points, float tension,
@@ -68,7 +89,7 @@ bool CChart::DrawCurve(const std::vector<PointT<double>>& points, float tension,
     if (!path.isEmpty()) {
       pen.setWidthF(scale);
       pen.setStyle(Qt::SolidLine);
-      graphics.strokePath(path, pen);
+      graphics.strokePath(path, HairlineOr(pen, graphics));
       path.clear();
     }
   }

@@ -16,11 +16,11 @@ void DecimateByColumn(const std::vector<PointF>& points, std::vector<PointF>& ke
   const std::size_t n = points.size();
   std::size_t i = 0;
   while (i < n) {
-    const float column = std::floor(points[i].x);
+    const float columnEnd = std::floor(points[i].x) + 1.0f;
     const std::size_t first = i;
     std::size_t lo = i;
     std::size_t hi = i;
-    for (; i < n && std::floor(points[i].x) == column; ++i) {
+    for (; i < n && points[i].x < columnEnd; ++i) {
       if (points[i].y < points[lo].y) lo = i;
       if (points[i].y > points[hi].y) hi = i;
     }

@@ -2,6 +2,7 @@
 #include "ChartCtrlLib/PaintStyle.h"
 
 #include <QList>
+#include <QPainter>
 
 #include "ChartCtrlLib/Chart.h"
 
@@ -23,6 +24,11 @@ QPen MakePen(std::uint32_t argb, float width, int dashStyle) {
   QPen pen(ToQColor(argb), width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
   const QList<qreal> pattern = DashPattern(dashStyle);
   if (!pattern.isEmpty()) pen.setDashPattern(pattern);
+  return pen;
+}
+
+QPen HairlineOr(QPen pen, const QPainter& graphics) {
+  if (pen.widthF() == 1.0 && graphics.transform().isIdentity()) pen.setCosmetic(true);
   return pen;
 }
 

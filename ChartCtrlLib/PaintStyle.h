@@ -9,6 +9,9 @@
 QColor ToQColor(std::uint32_t argb);
 // Flat caps as the chart's lines always had; dashes measured in pen widths.
 QPen MakePen(std::uint32_t argb, float width, int dashStyle);
+// A one-pixel pen drawn by the painter's fast hairline path: the same line on an unscaled
+// device, and dashed lines cost no more than solid ones.
+QPen HairlineOr(QPen pen, const class QPainter& graphics);
 // Bold "Verdana" of the given point size, or the nearest installed sans-serif face.
 QFont ChartFont(double pointSize);
 // The colour with its alpha set to 0x40, as faint lines and highlights are drawn.

@@ -52,6 +52,16 @@ std::pair<It, It> FindXRange(It first, It end, double startX, double endX) {
   return result;
 }
 
+// The same bracket by binary search, for sorted points and a proper range (startX < endX).
+template <class It>
+std::pair<It, It> FindXRangeSorted(It first, It end, double startX, double endX) {
+  if (!(startX < endX)) return FindXRange(first, end, startX, endX);
+  const auto byX = [](const auto& p, double x) { return p.x < x; };
+  It lower = std::lower_bound(first, end, startX, byX);
+  It from = lower != end && lower->x == startX ? lower : (lower != first ? std::prev(lower) : first);
+  return {from, std::lower_bound(lower, end, endX, byX)};
+}
+
 template <class It>
 std::pair<It, It> MinMaxByY(It first, It end) {
   return std::minmax_element(first, end, [](const auto& a, const auto& b) { return a.y < b.y; });

@@ -66,6 +66,18 @@ TEST(ChartConvertToScreen, MultiplierScalesTheDrawnHeightOnly) {
   EXPECT_EQ(chart.m_points[1].y, 8.0);
 }
 
+TEST(UtilFindXRange, BinarySearchBracketsAsTheLinearPass) {
+  const auto pts = AtX({1, 2, 2, 2, 3, 5, 5, 8});
+  const double ends[] = {-1, 1, 1.5, 2, 2.5, 5, 6, 8, 9};
+  for (double s : ends) {
+    for (double e : ends) {
+      if (!(s < e)) continue;
+      EXPECT_EQ(FindXRangeSorted(pts.begin(), pts.end(), s, e), FindXRange(pts.begin(), pts.end(), s, e))
+          << s << ".." << e;
+    }
+  }
+}
+
 TEST(ChartFindNearestPoints, LastOfEqualXWinsAndCountsItsTwins) {
   const CChart chart = CurveWith({{2.0, 1}, {2.0, 2}, {2.0, 3}, {3.0, 4}});
   PointT<double> nearest;

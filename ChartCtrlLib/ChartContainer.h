@@ -1,0 +1,128 @@
+// The chart window: paints the model's curves, routes mouse, wheel, keys and commands to it, and
+// owns the tracking label and the legend.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ChartCtrlLib/ChartModel.h"
+#include "ChartCtrlLib/DataLabel.h"
+
+class QMenu;
+class QPainter;
+class QPainterPath;
+
+// Command ids of the chart's context menu and of callers that send commands.
+enum ChartCommand : int {
+  IDM_LEGEND = 33771,
+  IDM_RANGEBOXES = 33772,
+  IDM_VIEWDATA = 33773,
+  IDM_SAVECHARTS = 33774,
+  IDM_PRINTCHARTS = 33775,
+  IDM_ZOOMIN = 33776,
+  IDM_MOVERIGHT = 33777,
+  IDM_MOVELEFT = 33778,
+  IDM_UNDOZOOM = 33779,
+  IDM_FULLVIEW = 33780,
+  IDM_TRACKING = 33781,
+  IDM_LOCALSCALING = 33782,
+  IDM_SHOWPOINTS = 33783,
+  IDM_FIRSTCHART = 33785,
+  IDM_LASTCHART = 33810,
+};
+
+class CChartContainer : public QWidget, public CChartModel {
+  Q_OBJECT
+
+ public:
+  explicit CChartContainer(std::u16string name = {}, QWidget* parent = nullptr);
+  ~CChartContainer() override;
+
+  std::unique_ptr<CChartContainer> CloneContainer(bool full, const std::u16string& name) const;
+  void ResetContainer();
+
+  // Curves and views, with the window's refreshes.
+  int AddChart(const std::vector<PointT<double>>& points, int dashStyle, float penWidth,
+               float tension, std::uint32_t color, bool redraw, const std::u16string& name);
+  bool RemoveChart(int id);
+  bool SetChartUnitText(int id, const std::u16string& text, bool redraw);
+  int SelectChart(int id, bool redraw);
+  int SelectFirstVisibleChart();
+  int HitTestChart(bool redraw, int x, int y);
+  int ToggleChartVisibility(int id);
+  int ZoomAndRedraw(double a, double b);
+  int MoveRange(double dx);
+  void UndoZoom();
+  void FullView();
+  void Redraw();
+
+  // Drawing, also used for pages and bitmaps with other scales.
+  void RenderChart(QPainter& graphics, int width, int height);
+  void DrawBackground(QPainter& graphics, std::uint32_t backColor, std::uint32_t borderColor,
+                      const RectF& frame);
+  PointF DrawAxes(QPainter& graphics, std::uint32_t color, float scale, const RectF& rect,
+                  double startX, double endX, double minY, double maxY);
+  void DrawGrid(QPainter& graphics, float scale, const RectF& rect, float axisX, float axisY);
+  bool DrawTrackingMarkers(const CChart& chart, QPainterPath& path, QPainter& graphics, float scale);
+  void DrawTrackingLine(QPainter& graphics, float scale, const RectF& rect);
+  bool DrawSelectedPoints(QPainterPath& path, QPainter& graphics, float scale, double startX,
+                          double endX);
+  void DrawRangeBoxes(QPainter& graphics, float scale, const RectF& rect);
+
+  // Tracking label and legend.
+  CDataWnd* ShowTrackingLabel(int x, int y);
+  int RefreshTrackingLabel();
+  void RefreshTracking(bool rebuildTransform);
+  void RefreshDataWnds(bool rebuildTransform);
+  CDataWnd* ShowLegend();
+  void CloseDataWnd(std::unique_ptr<CDataWnd>& window);
+  bool TrackingLabelExists() const;
+  bool LegendExists() const;
+
+  // Input
+  double BeginZoomAnchor(int x, int y);
+  double ZoomToAnchor(int x, int y, double anchorX);
+  void DrawZoomMarker(int x);
+  void MoveRangeByKey(int key);
+  void ScaleByKey(int key);
+  void OnCommand(int id);
+  std::unique_ptr<QMenu> BuildContextMenu();
+  // Where the chart's few messages go; a message box unless replaced.
+  void SetMessageSink(std::function<void(std::u16string_view text, bool error)> sink);
+
+  std::unique_ptr<CDataWnd> m_pTrackingLabel;
+  std::unique_ptr<CDataWnd> m_pLegend;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void OnLeftButtonDown(Qt::KeyboardModifiers modifiers, int x, int y);
+  void OnMiddleButtonDown(Qt::KeyboardModifiers modifiers, int x, int y);
+  void ToggleTracking();
+  void ToggleLocalScaling();
+  void TogglePointMarkers();
+  void AfterMultiplierChange();
+  void OnScaleTimer();
+  void DrawCurves(QPainter& graphics, QPainterPath& path);
+  void DrawPendingZoomMarkers(QPainter& graphics);
+  void ShowMessage(std::u16string_view text, bool error);
+
+  QTimer m_scaleTimer;
+  std::vector<int> m_pendingZoomMarkers;
+  std::function<void(std::u16string_view, bool)> m_messageSink;
+};

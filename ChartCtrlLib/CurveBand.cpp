@@ -1,0 +1,123 @@
+// Column spans of dense curves (the line widened by a round pen tip) and their fill: direct blending into 32-bit images (the screen's
+// off-screen bitmap), rectangles through the painter on any other device.
+#include "ChartCtrlLib/CurveBand.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+void Extend(ColumnSpans& s, int column, float y0, float y1) {
+  const auto i = static_cast<std::size_t>(column - s.firstColumn);
+  s.top[i] = std::min(s.top[i], y0);
+  s.bottom[i] = std::max(s.bottom[i], y1);
+}
+
+// The pen's round tip at a point of the line: it reaches into every column closer than the half
+// width, less far the further away the column lies.
+void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth) {
+  const int from = std::max(s.firstColumn, static_cast<int>(std::floor(x - halfWidth)));
+  const int to = std::min(lastColumn, static_cast<int>(std::floor(x + halfWidth)));
+  for (int c = from; c <= to; ++c) {
+    const double d = std::max({0.0, c - x, x - (c + 1.0)});
+    if (d > halfWidth) continue;
+    const double h = std::sqrt(halfWidth * halfWidth - d * d);
+    Extend(s, c, static_cast<float>(y - h), static_cast<float>(y + h));
+  }
+}
+
+// The start of segment a-b and where it crosses each column border on the way to b.
+void AddSegment(ColumnSpans& s, PointF a, PointF b, int lastColumn, double halfWidth) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+  AddTip(s, lastColumn, a.x, a.y, halfWidth);
+  const double dx = double(b.x) - a.x;
+  if (dx <= 0) return;
+  const double lo = std::max<double>(std::floor(a.x) + 1.0, s.firstColumn - halfWidth - 1.0);
+  const double hi = std::min<double>(b.x, lastColumn + halfWidth + 1.0);
+  for (double border = lo; border < hi; border += 1.0) {
+    AddTip(s, lastColumn, border, a.y + (b.y - a.y) * ((border - a.x) / dx), halfWidth);
+  }
+}
+
+bool CanBlend(QPainter& graphics, QImage*& image) {
+  image = graphics.device() != nullptr && graphics.device()->devType() == QInternal::Image
+              ? static_cast<QImage*>(graphics.device())
+              : nullptr;
+  return image != nullptr &&
+         (image->format() == QImage::Format_ARGB32_Premultiplied ||
+          image->format() == QImage::Format_RGB32) &&
+         image->devicePixelRatio() == 1.0 && graphics.transform().isIdentity() &&
+         !graphics.hasClipping();
+}
+
+// Source-over blending of a premultiplied colour at coverage `alpha` (0-255).
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t alpha) {
+  const std::uint32_t inv = 255 - ((src >> 24) * alpha + 127) / 255;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t s = (((src >> shift) & 0xFF) * alpha + 127) / 255;
+    const std::uint32_t d = (((dst >> shift) & 0xFF) * inv + 127) / 255;
+    out |= std::min<std::uint32_t>(255, s + d) << shift;
+  }
+  return out;
+}
+
+void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
+  const std::uint32_t src = qPremultiply(colour.rgba());
+  const bool opaque = colour.alpha() == 255;
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const int width = image.width();
+  const float height = static_cast<float>(image.height());
+  for (std::size_t i = 0; i < spans.top.size(); ++i) {
+    const int column = spans.firstColumn + static_cast<int>(i);
+    const float top = std::max(0.0f, spans.top[i]);
+    const float bottom = std::min(height, spans.bottom[i]);
+    if (column < 0 || column >= width || !(top < bottom)) continue;
+    for (int row = static_cast<int>(top); row < bottom; ++row) {
+      const float cover = std::min(bottom, row + 1.0f) - std::max(top, float(row));
+      auto* pixel = reinterpret_cast<std::uint32_t*>(bits + row * stride) + column;
+      // Fully covered pixels of an opaque colour (the span's inside) take the colour as it is.
+      if (cover >= 1.0f && opaque) {
+        *pixel = src;
+      } else {
+        *pixel = Blend(*pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ColumnSpans MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int firstColumn,
+                            int lastColumn) {
+  ColumnSpans s;
+  s.firstColumn = firstColumn;
+  const auto count = static_cast<std::size_t>(std::max(0, lastColumn - firstColumn + 1));
+  s.top.assign(count, std::numeric_limits<float>::max());
+  s.bottom.assign(count, std::numeric_limits<float>::lowest());
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    AddSegment(s, points[i], points[i + 1], lastColumn, halfWidth);
+  }
+  if (!points.empty() && std::isfinite(points.back().x) && std::isfinite(points.back().y)) {
+    AddTip(s, lastColumn, points.back().x, points.back().y, halfWidth);
+  }
+  return s;
+}
+
+void DrawColumnSpans(QPainter& graphics, const ColumnSpans& spans, const QColor& colour) {
+  QImage* image = nullptr;
+  if (CanBlend(graphics, image)) {
+    BlendSpans(*image, spans, colour);
+    return;
+  }
+  for (std::size_t i = 0; i < spans.top.size(); ++i) {
+    if (!(spans.top[i] < spans.bottom[i])) continue;
+    const int column = spans.firstColumn + static_cast<int>(i);
+    graphics.fillRect(QRectF(column, spans.top[i], 1.0, spans.bottom[i] - spans.top[i]), colour);
+  }
+}

@@ -1,0 +1,283 @@
+// The chart window driven by mouse, wheel, keys, commands and the context menu, offscreen.
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cmath>
+#include <vector>
+
+#include "ChartCtrlLib/ChartContainer.h"
+
+namespace {
+
+std::vector<PointT<double>> Line(double from, double to, double y, double step = 1.0) {
+  std::vector<PointT<double>> points;
+  for (double x = from; x <= to + 1e-9; x += step) points.push_back({x, y});
+  return points;
+}
+
+void SendWheel(QWidget& w, int delta, Qt::KeyboardModifiers modifiers) {
+  const QPointF at(w.width() / 2.0, w.height() / 2.0);
+  QWheelEvent event(at, w.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&w, &event);
+}
+
+}  // namespace
+
+class ChartWidgetQTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<CChartContainer> chart;
+  int low = -1;
+  int high = -1;
+
+  int ScreenX(double x) const { return static_cast<int>(std::lround(chart->m_transform->ToScreenX(x))); }
+  int ScreenY(double y) const { return static_cast<int>(std::lround(chart->m_transform->ToScreenY(y))); }
+  QPoint At(double x, double y) const { return QPoint(ScreenX(x), ScreenY(y)); }
+
+ private slots:
+  void init() {
+    chart = std::make_unique<CChartContainer>();
+    chart->resize(407, 307);
+    low = chart->AddChart(Line(0, 10, 1.0, 0.5), 0, 2.0f, 0.0f, 0xFFFF0000u, false, u"Low");
+    high = chart->AddChart(Line(0, 10, 3.0, 0.5), 0, 2.0f, 0.0f, 0xFF0000FFu, false, u"High");
+    chart->GetChart(high)->SetUnitText(u"m/s²");
+    chart->SetAxisXLabel(u"s");
+    chart->m_yMin = 0;
+    chart->m_yMax = 4;
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    chart->repaint();
+    QVERIFY(chart->m_transform.has_value());
+  }
+
+  void cleanup() { chart.reset(); }
+
+  void shiftClicksZoomBetweenTwoPointsAndReleaseShowsIt() {
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(2, 2));
+    QCOMPARE(chart->m_state, int(StateAnchorSet));
+    QCoreApplication::processEvents();  // the marker's paint keeps the anchor
+    QCOMPARE(chart->m_state, int(StateAnchorSet));
+    QTest::mousePress(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(8, 2));
+    QCOMPARE(chart->m_state, int(StateNewRange));
+    QVERIFY(std::fabs(chart->m_startX - 2) < 0.05 && std::fabs(chart->m_endX - 8) < 0.05);
+    QCOMPARE(chart->m_zoomHistory.size(), std::size_t(1));
+    QTest::mousePress(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(5, 2));  // ignored in state 2
+    QCOMPARE(chart->m_zoomHistory.size(), std::size_t(1));
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(5, 2));
+    QCOMPARE(chart->m_state, int(StateZoomed));
+  }
+
+  void aRepaintBetweenShiftClicksCancelsTheAnchor() {
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(2, 2));
+    chart->repaint();
+    chart->repaint();
+    QCOMPARE(chart->m_state, int(StateFullView));
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(4, 2));
+    QCOMPARE(chart->m_state, int(StateAnchorSet));
+    QVERIFY(std::fabs(chart->m_zoomAnchorX - 4) < 0.05);
+  }
+
+  void shiftClicksOnOnePixelAreRefused() {
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(3, 2));
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(3, 2));
+    QVERIFY(chart->m_zoomHistory.empty());
+    QCOMPARE(chart->m_startX, 0.0);
+    QVERIFY(std::isfinite(chart->m_transform->scaleX));
+  }
+
+  void theFirstShiftClickAfterANewRangeIsSwallowed() {
+    chart->CChartModel::ZoomToRange(1, 9);  // as showing a measurement leaves it
+    QTest::mousePress(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(3, 2));
+    QCOMPARE(chart->m_state, int(StateNewRange));
+    QCOMPARE(chart->m_zoomAnchorX, 0.0);
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(3, 2));
+    QCOMPARE(chart->m_state, int(StateZoomed));
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(3, 2));
+    QCOMPARE(chart->m_state, int(StateAnchorSet));
+  }
+
+  void arrowKeysMoveAndUndoRestores() {
+    QTest::keyClick(chart.get(), Qt::Key_Right);
+    QCOMPARE(chart->m_startX, -1.0);
+    QCOMPARE(chart->m_endX, 9.0);
+    QTest::keyClick(chart.get(), Qt::Key_Left);
+    QCOMPARE(chart->m_startX, 0.0);
+    QCOMPARE(chart->m_zoomHistory.size(), std::size_t(2));
+    chart->OnCommand(IDM_UNDOZOOM);
+    QCOMPARE(chart->m_startX, -1.0);
+    chart->OnCommand(IDM_UNDOZOOM);
+    QCOMPARE(chart->m_startX, 0.0);
+    QCOMPARE(chart->m_state, int(StateFullView));
+  }
+
+  void shiftWheelMovesTheRange() {
+    SendWheel(*chart, -120, Qt::ShiftModifier);  // towards the user: smaller X values
+    QCOMPARE(chart->m_startX, -1.0);
+    SendWheel(*chart, 120, Qt::ShiftModifier);
+    QVERIFY(std::fabs(chart->m_startX) < 1e-12);
+  }
+
+  void ctrlClickSelectsAndWheelScalesTheSelectedCurve() {
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ControlModifier, At(4.0, 3));
+    QVERIFY(chart->m_localScaling);
+    QCOMPARE(chart->m_selectedChartId, high);
+    const auto [m, step] = chart->GetMultiplierStep(*chart->GetChart(high));
+    SendWheel(*chart, 120, Qt::ControlModifier);
+    QCOMPARE(chart->GetChart(high)->m_multiplier, m + step);
+    QTest::keyClick(chart.get(), Qt::Key_PageDown);
+    QCOMPARE(chart->GetChart(high)->m_multiplier, m + step - 10 * step);
+    chart->GetChart(high)->m_multiplier = 0.1 + step / 2;  // one step down would pass below 0.1
+    SendWheel(*chart, -120, Qt::ControlModifier);
+    QCOMPARE(chart->GetChart(high)->m_multiplier, 0.1);
+    QCOMPARE(chart->GetChart(low)->m_multiplier, 1.0);
+    // Ctrl-click on empty plot area switches per-curve scaling off.
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ControlModifier, At(4.2, 2));
+    QVERIFY(!chart->m_localScaling);
+    QCOMPARE(chart->GetSelectedChartId(), -1);
+  }
+
+  void middleButtonTracksAndTheLabelShowsTheValues() {
+    QTest::mouseClick(chart.get(), Qt::MiddleButton, Qt::NoModifier, At(5, 2));
+    QVERIFY(chart->m_tracking);
+    QCOMPARE(chart->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, At(4.5, 2));
+    QVERIFY(chart->TrackingLabelExists());
+    QVERIFY(chart->m_pTrackingLabel->isVisible());
+    const LabelEntries& rows = chart->m_pTrackingLabel->m_entries;
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows.begin()->second.first, std::u16string(u"Low"));
+    QCOMPARE(rows.rbegin()->second.second, std::u16string(u"X=4.5 s"));
+    QCOMPARE(rows.rbegin()->second.third, std::u16string(u"Y=3 m/s²"));
+    // Left of the middle: the label stands 6 pixels right of the click.
+    QCOMPARE(chart->m_pTrackingLabel->geometry().left(), ScreenX(4.5) + 6);
+    QTest::mouseClick(chart.get(), Qt::MiddleButton, Qt::NoModifier, At(5, 2));
+    QVERIFY(!chart->m_tracking);
+    QVERIFY(!chart->m_pTrackingLabel);
+    QCOMPARE(chart->m_trackX, DBL_MAX);
+    QCOMPARE(chart->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void aClickWithNothingNearClosesTheLabel() {
+    chart->OnCommand(IDM_TRACKING);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, At(4.5, 2));
+    QVERIFY(chart->TrackingLabelExists());
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QVERIFY(!chart->m_pTrackingLabel);
+    QVERIFY(chart->m_trackedPoints.empty());
+  }
+
+  void scalingHidesTheLabelUntilTheTimerBringsItBack() {
+    chart->OnCommand(IDM_TRACKING);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, At(6, 2));
+    chart->OnCommand(IDM_LOCALSCALING);
+    QCOMPARE(chart->m_selectedChartId, low);
+    QTest::keyClick(chart.get(), Qt::Key_Up);
+    QVERIFY(!chart->m_pTrackingLabel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(chart->m_pTrackingLabel->isVisible(), 3000);
+  }
+
+  void legendListsTheVisibleCurves() {
+    chart->OnCommand(IDM_LEGEND);
+    QVERIFY(chart->LegendExists());
+    QVERIFY(chart->m_pLegend->isVisible());
+    QCOMPARE(chart->m_pLegend->m_entries.size(), std::size_t(2));
+    QCOMPARE(chart->m_pLegend->geometry().right() + 1, chart->width() - 6);
+    QCOMPARE(chart->m_pLegend->geometry().top(), 6);
+    chart->ToggleChartVisibility(low);
+    QCOMPARE(chart->m_pLegend->m_entries.size(), std::size_t(1));
+    QCOMPARE(chart->m_pLegend->m_entries.begin()->second.first, std::u16string(u"High"));
+    chart->OnCommand(IDM_LEGEND);
+    QVERIFY(!chart->m_pLegend);
+  }
+
+  void theCurveRunsInItsColour() {
+    chart->GetChart(low)->m_showPoints = false;
+    const QImage image = chart->grab().toImage();
+    for (double x : {1.25, 3.75, 6.25, 8.75}) {
+      QCOMPARE(QColor(image.pixel(ScreenX(x), ScreenY(1.0))), QColor(0xFF, 0, 0));
+      QCOMPARE(QColor(image.pixel(ScreenX(x), ScreenY(3.0))), QColor(0, 0, 0xFF));
+      QCOMPARE(QColor(image.pixel(ScreenX(x), ScreenY(2.0) + 3)), QColor(Qt::white));
+    }
+    chart->ToggleChartVisibility(low);
+    const QImage hidden = chart->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < hidden.height(); ++y) {
+      const QColor c(hidden.pixel(ScreenX(3.75), y));
+      red += c.red() > 200 && c.green() < 100;
+    }
+    QCOMPARE(red, 0);
+  }
+
+  void contextMenuTogglesEveryCurveWhateverItsId() {
+    for (int i = 0; i < 30; ++i) chart->AddChart(Line(0, 10, i), 0, 1.0f, 0.0f, 0xFF000000u, false, {});
+    const int last = chart->GetMaxChartId();
+    QVERIFY(last > 25);
+    chart->ToggleChartVisibility(high);
+    const auto menu = chart->BuildContextMenu();
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), int(chart->m_charts.size()));
+    QVERIFY(items[0]->isChecked());
+    QVERIFY(!items[1]->isChecked());
+    items.back()->trigger();
+    QVERIFY(!chart->GetChart(last)->m_visible);
+  }
+
+  void zoomInCommandAroundTheAnchor() {
+    chart->m_state = StateAnchorSet;
+    chart->m_zoomAnchorX = 5.0;  // the very middle still zooms in
+    chart->OnCommand(IDM_ZOOMIN);
+    QCOMPARE(chart->m_startX, 1.0);
+    QCOMPARE(chart->m_endX, 9.0);
+    chart->m_state = StateAnchorSet;
+    chart->m_zoomAnchorX = 2.0;
+    chart->OnCommand(IDM_ZOOMIN);
+    QCOMPARE(chart->m_startX, 2.0);
+    QCOMPARE(chart->m_endX, 8.0);
+  }
+
+  void pointMarkersCommandWithoutCurvesAsksForOne() {
+    std::u16string said;
+    CChartContainer empty;
+    empty.SetMessageSink([&](std::u16string_view text, bool) { said = text; });
+    empty.OnCommand(IDM_SHOWPOINTS);
+    QCOMPARE(said, std::u16string(u"Select a chart first"));
+    chart->OnCommand(IDM_SHOWPOINTS);
+    QVERIFY(!chart->GetChart(low)->m_showPoints);
+    QVERIFY(chart->m_localScaling);
+  }
+
+  void tinyChartsPaintAndReturn() {
+    for (int size = 1; size <= 8; ++size) {
+      QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+      QPainter graphics(&image);
+      chart->RenderChart(graphics, size, size);
+    }
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter graphics(&image);
+    chart->DrawGrid(graphics, 1.0f, RectF{3, 3, 0, -1}, 3, 3);
+  }
+
+  void focusFrameOnlyWithFocus() {
+    chart->activateWindow();
+    chart->setFocus();
+    QTRY_VERIFY(chart->hasFocus());
+    const QImage focused = chart->grab().toImage();
+    chart->clearFocus();
+    const QImage unfocused = chart->grab().toImage();
+    QVERIFY(!chart->hasFocus());
+    // The dashed frame runs 3 pixels inside the border and goes with the focus.
+    int changed = 0;
+    for (int x = 10; x < 200; ++x) {
+      for (int y = 2; y <= 4; ++y) changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+    }
+    QVERIFY(changed > 50);
+  }
+};
+
+QTEST_MAIN(ChartWidgetQTest)
+#include "ChartWidgetQTest.moc"
