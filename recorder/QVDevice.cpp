@@ -62,8 +62,9 @@ float CQVDevice::GetBatteryVoltage() {
 }
 
 // 'z' and the local time as "%y%m%d%H%M%S", in one write.
-bool CQVDevice::SetDateTime(const qv::LocalDateTime& dateTime) {
-  if (!dateTime.IsValid()) return false;
+bool CQVDevice::SetDateTime(const TMLDateTime& dateTime) {
+  if (!MakeDateTime(dateTime.year, dateTime.month, dateTime.day, dateTime.hour, dateTime.minute, dateTime.second))
+    return false;
   if (!ConnectIfNeeded()) return false;
   const std::string text = "z" + qv::FormatPadded(dateTime.year % 100, 2) + qv::FormatPadded(dateTime.month, 2) +
                            qv::FormatPadded(dateTime.day, 2) + qv::FormatPadded(dateTime.hour, 2) +

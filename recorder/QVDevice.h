@@ -12,8 +12,8 @@
 
 #include "recorder/DevReply.h"
 #include "recorder/DirFileDef.h"
+#include "measdata/TMLDateTime.h"
 #include "recorder/HIDDevice.h"
-#include "recorder/LocalDateTime.h"
 
 class CQVDevice : public CHIDDevice {
  public:
@@ -35,7 +35,7 @@ class CQVDevice : public CHIDDevice {
   // One-byte commands; each connects when needed.
   float GetVersion();
   float GetBatteryVoltage();
-  bool SetDateTime(const qv::LocalDateTime& dateTime);
+  bool SetDateTime(const TMLDateTime& dateTime);
   bool Restart();
 
   // Framed channel: 'u', payload length, payload; each frame acknowledged before the next.

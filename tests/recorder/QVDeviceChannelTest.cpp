@@ -4,6 +4,7 @@
 
 #include "recorder/QVDevice.h"
 #include "tests/support/recorder/RecorderRig.h"
+#include "tests/support/recorder/WireBytes.h"
 
 namespace {
 
@@ -11,15 +12,11 @@ using qvtest::AnswerPoint;
 using qvtest::Direction;
 using qvtest::Fault;
 using qvtest::RecorderRig;
-using Bytes = std::vector<std::uint8_t>;
+using qvtest::Bytes;
 
-Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
-Bytes Block(std::string_view text) {
-  Bytes block{'a', static_cast<std::uint8_t>(text.size())};
-  block.insert(block.end(), text.begin(), text.end());
-  return block;
-}
+Bytes Block(std::string_view text) { return qvtest::ReplyBlocks(text); }
 
 const Bytes kWakeUpFrame{'u', 2, 0x16, '\r'};
 const Bytes kUnknownCommand{0x7E, '\r'};

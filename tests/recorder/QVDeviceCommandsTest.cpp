@@ -4,6 +4,7 @@
 
 #include "recorder/QVDevice.h"
 #include "tests/support/recorder/RecorderRig.h"
+#include "tests/support/recorder/WireBytes.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ using qvtest::AnswerPoint;
 using qvtest::Direction;
 using qvtest::Fault;
 using qvtest::RecorderRig;
-using Bytes = std::vector<std::uint8_t>;
+using qvtest::Bytes;
 using Calls = std::vector<std::string>;
 
-Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
 class QVDeviceCommands : public ::testing::TestWithParam<RecorderRig::Way> {
  protected:
@@ -26,9 +27,7 @@ class QVDeviceCommands : public ::testing::TestWithParam<RecorderRig::Way> {
 
 INSTANTIATE_TEST_SUITE_P(BothWaysIn, QVDeviceCommands,
                          ::testing::Values(RecorderRig::Way::FakeLibrary, RecorderRig::Way::Cp2110Reports),
-                         [](const auto& info) {
-                           return info.param == RecorderRig::Way::FakeLibrary ? "FakeLibrary" : "Cp2110Reports";
-                         });
+                         [](const auto& info) { return qvtest::WayName(info.param); });
 
 TEST_P(QVDeviceCommands, ConnectOpensTheRecordersBridgeAndForgetsTheVersion) {
   device.m_firmwareVersion = 1.30f;
@@ -127,10 +126,10 @@ TEST_P(QVDeviceCommands, SettingTheClockSendsZAndTwelveDigitsInOneWrite) {
 }
 
 TEST_P(QVDeviceCommands, AnInvalidDateIsRefusedBeforeAnythingIsSent) {
-  const qv::LocalDateTime invalid[] = {
+  const TMLDateTime invalid[] = {
       {2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 4, 31, 0, 0, 0}, {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0},
   };
-  for (const qv::LocalDateTime& dateTime : invalid) EXPECT_FALSE(device.SetDateTime(dateTime));
+  for (const TMLDateTime& dateTime : invalid) EXPECT_FALSE(device.SetDateTime(dateTime));
   EXPECT_TRUE(device.SetDateTime({2024, 2, 29, 0, 0, 0})) << "a leap day is valid";
   EXPECT_EQ(rig.line.Writes(Direction::ToRecorder), std::vector<Bytes>{B("z240229000000")});
 }

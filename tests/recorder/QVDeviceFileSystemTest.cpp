@@ -4,6 +4,7 @@
 
 #include "recorder/QVDevice.h"
 #include "tests/support/recorder/RecorderRig.h"
+#include "tests/support/recorder/WireBytes.h"
 
 namespace {
 
@@ -11,16 +12,10 @@ using qvtest::AnswerPoint;
 using qvtest::Direction;
 using qvtest::Fault;
 using qvtest::RecorderRig;
-using Bytes = std::vector<std::uint8_t>;
+using qvtest::Bytes;
+using qvtest::Frame;
 
-Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-// The frame of a command's payload.
-Bytes Frame(Bytes payload) {
-  Bytes frame{'u', static_cast<std::uint8_t>(payload.size())};
-  frame.insert(frame.end(), payload.begin(), payload.end());
-  return frame;
-}
+Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
 Bytes Named(std::uint8_t command, std::string_view name) {
   Bytes payload{command, ' '};
@@ -51,9 +46,7 @@ class QVDeviceFileSystem : public ::testing::TestWithParam<RecorderRig::Way> {
 
 INSTANTIATE_TEST_SUITE_P(BothWaysIn, QVDeviceFileSystem,
                          ::testing::Values(RecorderRig::Way::FakeLibrary, RecorderRig::Way::Cp2110Reports),
-                         [](const auto& info) {
-                           return info.param == RecorderRig::Way::FakeLibrary ? "FakeLibrary" : "Cp2110Reports";
-                         });
+                         [](const auto& info) { return qvtest::WayName(info.param); });
 
 TEST_P(QVDeviceFileSystem, RootListingSortsFoldersMeasurementsAndFilesAndMarksAllButIndexFiles) {
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("A.TML\rSUB DIR\rINDEX.000\rX.DAT\r>\r"));

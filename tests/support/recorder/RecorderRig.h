@@ -41,8 +41,9 @@ struct RecorderRig {
 };
 
 // Names the way in when a parameterised test is listed.
-inline void PrintTo(RecorderRig::Way way, std::ostream* out) {
-  *out << (way == RecorderRig::Way::FakeLibrary ? "fake library" : "CP2110 reports");
+inline const char* WayName(RecorderRig::Way way) {
+  return way == RecorderRig::Way::FakeLibrary ? "FakeLibrary" : "Cp2110Reports";
 }
+inline void PrintTo(RecorderRig::Way way, std::ostream* out) { *out << WayName(way); }
 
 }  // namespace qvtest

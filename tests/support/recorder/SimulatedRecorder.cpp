@@ -6,6 +6,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Utf16.h"
+#include "tests/support/recorder/WireBytes.h"
 
 namespace qvtest {
 namespace {
@@ -19,21 +20,9 @@ bool AllDigits(std::span<const std::uint8_t> bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= '0' && b <= '9'; });
 }
 
-std::vector<std::uint8_t> Blocks(std::string_view text, std::size_t blockSize) {
-  std::vector<std::uint8_t> bytes;
-  const std::size_t size = std::clamp<std::size_t>(blockSize, 1, 255);
-  for (std::size_t at = 0; at < text.size(); at += size) {
-    const std::string_view part = text.substr(at, size);
-    bytes.push_back('a');
-    bytes.push_back(static_cast<std::uint8_t>(part.size()));
-    bytes.insert(bytes.end(), part.begin(), part.end());
-  }
-  return bytes;
-}
-
 }  // namespace
 
-Fault Fault::ReplyText(std::string_view text) { return Replace(Blocks(text, 255)); }
+Fault Fault::ReplyText(std::string_view text) { return Replace(ReplyBlocks(text)); }
 
 SimulatedRecorder::SimulatedRecorder(SimulatedLine& line) : m_line(line) {
   m_line.SetReceiver([this](std::span<const std::uint8_t> burst, std::uint64_t arrived) { OnBurst(burst, arrived); });
@@ -144,7 +133,7 @@ void SimulatedRecorder::AnswerRaw(std::uint8_t command, Bytes bytes, Effect effe
 void SimulatedRecorder::AnswerFramed(std::uint8_t command, std::string_view text, Effect effect) {
   const auto delay = framedReplyDelayMs.find(command);
   const std::uint64_t extra = delay == framedReplyDelayMs.end() ? 0 : std::uint64_t{delay->second} * 1000;
-  Answer(AnswerPoint::Reply, Blocks(text, replyBlockSize), m_arrived + extra, std::move(effect));
+  Answer(AnswerPoint::Reply, ReplyBlocks(text, replyBlockSize), m_arrived + extra, std::move(effect));
 }
 
 void SimulatedRecorder::Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect) {
