@@ -1,6 +1,7 @@
 // Reading and writing measurement files record by record.
 #include "measdata/TMLFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/AtomicFile.h"
@@ -21,9 +22,12 @@ std::optional<std::string> ReadTag(qv::ByteReader& reader) {
   return std::nullopt;
 }
 
+// The text ends at its first zero character: writers that store the terminator too must not
+// leave an ID or set name that looks set but shows nothing.
 std::u16string SiblingText(std::span<const std::uint8_t> data) {
   std::u16string text;
   qv::ByteReader(data).Utf16LE(data.size() / 2, text);
+  text.resize(std::min(text.size(), text.find(u'\0')));
   return text;
 }
 

@@ -242,4 +242,26 @@ TEST_F(TMLFileTest, SaveWritesTheSiblingsOnlyWhenTheirTextsAreSet) {
   EXPECT_EQ(Read(path).size(), qvtest::TypicalMeasurement().Data().size() - 16 - 8 - 16 - 16);
 }
 
+TEST_F(TMLFileTest, SiblingTextsEndAtTheirFirstZeroCharacter) {
+  const struct {
+    std::u16string_view extendedID, setName, expectedID, expectedSetName;
+  } cases[] = {
+      {std::u16string_view(u"PC-7\0xy", 7), std::u16string_view(u"Aufzug\0", 7), u"PC-7", u"Aufzug"},
+      {std::u16string_view(u"\0", 1), std::u16string_view(u"\0\0", 2), u"Qß", u""},
+  };
+  for (const auto& c : cases) {
+    const TmlBuilder original = TmlBuilder()
+                                    .Record("Version", qvtest::VersionData("1.34"))
+                                    .Record("ID_Index", Bytes{146, 147})
+                                    .Record("ExtendedID", qvtest::Utf16Bytes(c.extendedID))
+                                    .Record("Parameters", qvtest::ParameterRecordBuilder().Typical().Build())
+                                    .Record("ActGWSName", qvtest::Utf16Bytes(c.setName));
+    CTMLFile file;
+    ASSERT_TRUE(file.Load(Write(original), kLoadAll));
+    EXPECT_EQ(file.m_index.GetID(), c.expectedID);
+    EXPECT_EQ(file.m_parameters.m_actGWSNameRead, c.expectedSetName);
+    EXPECT_EQ(file.m_parameters.GetActiveLimitSetName(), c.expectedSetName);
+  }
+}
+
 }  // namespace
