@@ -21,6 +21,12 @@ int RawUnitEntry(int k) {
   return 0;
 }
 
+// A set's names fit the recorder's name fields.
+void CutNames(GWSDEF& set) {
+  for (std::u16string& name : set.names)
+    if (name.size() > GWSDEF::kMaxNameLength) name.resize(GWSDEF::kMaxNameLength);
+}
+
 }  // namespace
 
 bool CTMLItemParameters::ComputeThresholds(bool keepRawLimits) {
@@ -81,6 +87,7 @@ void CTMLItemParameters::ComputeRawLimits() {
 
 bool CTMLItemParameters::SetLimitSet(std::size_t index, GWSDEF set) {
   if (index >= m_limitSetCount || index >= kLimitSetSlots) return false;
+  CutNames(set);
   set.tileFlags.fill(1);
   m_limitSets[index] = std::move(set);
   return true;
@@ -104,6 +111,7 @@ bool CTMLItemParameters::DeleteLimitSet(std::size_t index) {
 bool CTMLItemParameters::AppendLimitSet(GWSDEF set) {
   if (m_limitSetCount >= kLimitSetSlots) return false;
   set.number = LowestFreeSetNumber();
+  CutNames(set);
   set.tileFlags.fill(1);
   m_limitSets[m_limitSetCount] = std::move(set);
   ++m_limitSetCount;

@@ -87,6 +87,17 @@ TEST_F(LimitSets, StoreOnlyIntoSetsInUse) {
   EXPECT_TRUE(AllFlags(m_block.m_limitSets[5], 1));
 }
 
+TEST_F(LimitSets, StoredNamesAreCutToTheirField) {
+  GWSDEF set;
+  set.names.fill(std::u16string(150, u'n'));
+  ASSERT_TRUE(m_block.SetLimitSet(0, set));
+  ASSERT_TRUE(m_block.AppendLimitSet(set));
+  for (int slot : {0, 6})
+    for (const std::u16string& name : m_block.m_limitSets[slot].names) EXPECT_EQ(name.size(), GWSDEF::kMaxNameLength);
+  m_block.m_activeLimitSet = 6;
+  EXPECT_EQ(m_block.GetActiveLimitSetName(), std::u16string(GWSDEF::kMaxNameLength, u'n'));
+}
+
 TEST_F(LimitSets, SetsBeyondTheSlotsAreRefusedWhateverTheCount) {
   m_block.m_limitSetCount = 40;  // a count no parse lets in, set directly
   EXPECT_FALSE(m_block.SetLimitSet(16, GWSDEF{}));
