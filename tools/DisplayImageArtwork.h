@@ -6,7 +6,7 @@
 
 #include "tools/DisplayImageCaptions.h"
 
-enum class Shape { Screen, Button, Key, Field, Dropdown, Label, Symbol, MarkOk, MarkNotOk, CheckOff, CheckOn, Tile, Hourglass, Battery, LanguageButton };
+enum class Shape { Screen, KeyboardScreen, Button, Key, Field, Dropdown, Label, Symbol, MarkOk, MarkNotOk, CheckOff, CheckOn, Tile, Hourglass, Battery, LanguageButton };
 
 struct Artwork {
   int image = 0;

@@ -18,8 +18,6 @@ constexpr std::array<Row, static_cast<std::size_t>(Caption::Count)> kCaptions = 
      "Definições", "Ρυθμίσεις", "Innstillinger", "Settings", "Настройки", "Settings", "Réglages"},
     {"Lift ID", "Aufzugs-ID", "Lift ID", "ID ascensore", "ID ascensor", "Hiss-ID", "ID windy", "Asansör ID",
      "ID elevador", "Κωδ. ανελκυστήρα", "Heis-ID", "Lift ID", "ID лифта", "Lift ID", "ID ascenseur"},
-    {"Shift", "Umschalt", "Shift", "Maiusc", "Mayús", "Skift", "Shift", "Shift", "Shift", "Shift", "Skift", "Shift",
-     "Shift", "Shift", "Maj"},
     {"Limit values", "Grenzwerte", "Limit values", "Valori limite", "Valores límite", "Gränsvärden",
      "Wartości graniczne", "Sınır değerler", "Valores limite", "Όρια", "Grenseverdier", "Limit values",
      "Предельные значения", "Limit values", "Valeurs limites"},

@@ -5,7 +5,7 @@
 #include <string_view>
 
 enum class Caption {
-  None, MainMenu, Start, Settings, LiftId, Shift, Limits, Compare, Curves, Jerk, NotOk, Measuring, Results,
+  None, MainMenu, Start, Settings, LiftId, Limits, Compare, Curves, Jerk, NotOk, Measuring, Results,
   Preparing, Velocity, Acceleration, Distance, Delete, View, TooLow, TooHigh, Language, More, Count
 };
 

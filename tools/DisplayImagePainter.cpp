@@ -7,7 +7,7 @@
 #include <QPolygon>
 
 #include "base/UITextTable.h"
-#include "base/Utf16.h"
+#include "measdata/KeyboardLayouts.h"
 
 namespace {
 
@@ -61,6 +61,15 @@ void PaintScreen(QPainter& painter, const QRect& area, const QString& caption) {
   DrawCaption(painter, QRect(8, 0, area.width() - 16, 28), caption, 16, kLight, true);
 }
 
+// The keyboard screen shows a blank cap under every key of its first page; the glyphs come as
+// images of their own.
+void PaintKeyboardScreen(QPainter& painter, const QRect& area, const QString& caption) {
+  PaintScreen(painter, area, caption);
+  for (const KEYDEF& key : g_KeyboardLayouts[0]) {
+    if ((key.keyCode >= 65 && key.keyCode <= 74) || key.keyCode >= 112) FillRounded(painter, QRect(key.x - 1, key.y, 20, 27), kLight, kBorder);
+  }
+}
+
 void PaintDropdown(QPainter& painter, const QRect& area, const QString& caption) {
   FillRounded(painter, area, kLight, kBorder);
   const int arrowLeft = area.width() - 20;
@@ -98,13 +107,14 @@ void PaintShape(QPainter& painter, const Artwork& artwork, const QRect& area, co
   const QRect inner = area.adjusted(4, 0, -4, 0);
   switch (artwork.shape) {
     case Shape::Screen: return PaintScreen(painter, area, caption);
+    case Shape::KeyboardScreen: return PaintKeyboardScreen(painter, area, caption);
     case Shape::Button:
     case Shape::LanguageButton:
       FillRounded(painter, area, kButton, kTitle);
       return DrawCaption(painter, inner, caption, 14, kLight, true);
     case Shape::Key:
       FillRounded(painter, area, kLight, kBorder);
-      return DrawCaption(painter, inner, caption, 12, kInk, false);
+      return DrawCaption(painter, inner, caption, 16, kInk, false);
     case Shape::Field: return FillRounded(painter, area, kLight, kBorder);
     case Shape::Dropdown: return PaintDropdown(painter, area, caption);
     case Shape::Label:

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/UITextTable.h"
+#include "measdata/KeyboardLayouts.h"
 #include "tools/DisplayImageGenerator.h"
 #include "tools/DisplayImageInstaller.h"
 
@@ -19,5 +20,6 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   qv::LoadGermanUITexts(g_UIText);
+  InitKeyboardLayouts();
   return GenerateDisplayImages(target) ? 0 : 1;
 }
