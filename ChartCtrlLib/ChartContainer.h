@@ -13,9 +13,12 @@
 #include "ChartCtrlLib/ChartModel.h"
 #include "ChartCtrlLib/DataLabel.h"
 
+class CTMLFile;
+class CTMLItemChart;
 class QMenu;
 class QPainter;
 class QPainterPath;
+struct MeasurementShowReport;
 
 // Command ids of the chart's context menu and of callers that send commands.
 enum ChartCommand : int {
@@ -45,6 +48,15 @@ class CChartContainer : public QWidget, public CChartModel {
 
   std::unique_ptr<CChartContainer> CloneContainer(bool full, const std::u16string& name) const;
   void ResetContainer();
+
+  // A measurement's six channels as curves over time (MeasurementDisplay.cpp). False, nothing
+  // changed, without a valid parameter block; false too when a channel had too few samples for a
+  // curve or no curve could be shown at all, after which the container is still to be redrawn.
+  static bool ShowMeasurement(CChartContainer& container, CTMLFile& file,
+                              MeasurementShowReport* report = nullptr);
+  static bool AddMeasurementChannel(const CTMLItemChart& channel, double& minimum, double& maximum,
+                                    CChartContainer& container, std::uint16_t first,
+                                    std::uint16_t last, double rate);
 
   // Curves and views, with the window's refreshes.
   int AddChart(const std::vector<PointT<double>>& points, int dashStyle, float penWidth,
