@@ -25,7 +25,7 @@ void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth
   for (int c = from; c <= to; ++c) {
     const double d = std::max({0.0, c - x, x - (c + 1.0)});
     if (d > halfWidth) continue;
-    const double h = std::sqrt(halfWidth * halfWidth - d * d);
+    const double h = d == 0.0 ? halfWidth : std::sqrt(halfWidth * halfWidth - d * d);
     Extend(s, c, static_cast<float>(y - h), static_cast<float>(y + h));
   }
 }
@@ -66,26 +66,50 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a
   return out;
 }
 
+// How much of pixel row `row` the span [top, bottom) covers.
+inline float RowCover(float top, float bottom, int row) {
+  return std::min(bottom, row + 1.0f) - std::max(top, static_cast<float>(row));
+}
+
+// Columns go in blocks of 16 swept row by row, so each image row (and memory page) is visited
+// once per block rather than once per column.
 void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
+  constexpr int kBlock = 16;
   const std::uint32_t src = qPremultiply(colour.rgba());
   const bool opaque = colour.alpha() == 255;
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   const int width = image.width();
   const float height = static_cast<float>(image.height());
-  for (std::size_t i = 0; i < spans.top.size(); ++i) {
-    const int column = spans.firstColumn + static_cast<int>(i);
-    const float top = std::max(0.0f, spans.top[i]);
-    const float bottom = std::min(height, spans.bottom[i]);
-    if (column < 0 || column >= width || !(top < bottom)) continue;
-    for (int row = static_cast<int>(top); row < bottom; ++row) {
-      const float cover = std::min(bottom, row + 1.0f) - std::max(top, float(row));
-      auto* pixel = reinterpret_cast<std::uint32_t*>(bits + row * stride) + column;
-      // Fully covered pixels of an opaque colour (the span's inside) take the colour as it is.
-      if (cover >= 1.0f && opaque) {
-        *pixel = src;
-      } else {
-        *pixel = Blend(*pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
+  const int count = static_cast<int>(spans.top.size());
+  for (int block = 0; block < count; block += kBlock) {
+    float top[kBlock];
+    float bottom[kBlock];
+    int rowFrom = image.height();
+    int rowTo = 0;
+    const int n = std::min(kBlock, count - block);
+    for (int k = 0; k < n; ++k) {
+      const int column = spans.firstColumn + block + k;
+      top[k] = std::max(0.0f, spans.top[block + k]);
+      bottom[k] = std::min(height, spans.bottom[block + k]);
+      if (column < 0 || column >= width || !(top[k] < bottom[k])) {
+        top[k] = bottom[k] = -1.0f;
+        continue;
+      }
+      rowFrom = std::min(rowFrom, static_cast<int>(top[k]));
+      rowTo = std::max(rowTo, static_cast<int>(std::ceil(bottom[k])));
+    }
+    for (int row = rowFrom; row < rowTo; ++row) {
+      auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride);
+      for (int k = 0; k < n; ++k) {
+        if (!(row + 1.0f > top[k] && row < bottom[k])) continue;
+        std::uint32_t& pixel = line[spans.firstColumn + block + k];
+        const float cover = RowCover(top[k], bottom[k], row);
+        if (cover >= 1.0f && opaque) {
+          pixel = src;
+        } else {
+          pixel = Blend(pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
+        }
       }
     }
   }
