@@ -9,7 +9,6 @@
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "ChartCtrlLib/PaintStyle.h"
-#include "base/Numbers.h"
 
 namespace {
 
@@ -177,8 +176,8 @@ bool CChartContainer::DrawSelectedPoints(QPainterPath& path, QPainter& graphics,
 }
 
 void CChartContainer::DrawRangeBoxes(QPainter& graphics, float scale, const RectF& rect) {
-  const QString startText = QString::fromStdString("X = " + qv::FormatGeneral(m_startX, m_precision));
-  const QString endText = QString::fromStdString("X = " + qv::FormatGeneral(m_endX, m_precision));
+  const QString startText = QString::fromStdU16String(RangeBoxText(m_startX));
+  const QString endText = QString::fromStdU16String(RangeBoxText(m_endX));
   const QFont font = ChartFont(7.0 * scale);
   const QFontMetricsF metrics(font, graphics.device());
   const RectF area = Deflate(rect, 2 * scale);

@@ -92,6 +92,8 @@ class CChartModel {
   int RefreshTrackingEntries(LabelEntries& entries, PointI& position);
   void ClearTrackingPoint();
   void MakeLegendEntries(LabelEntries& entries) const;
+  // "X = <x>" with m_precision significant digits, as the range boxes show the visible range.
+  std::u16string RangeBoxText(double x) const;
   bool InVisibleRange(double x) const { return x >= m_startX && x <= m_endX; }
 
   void ResetContainer();

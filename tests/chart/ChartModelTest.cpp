@@ -376,6 +376,14 @@ TEST_F(ChartModelTest, LabelColoursAndLegendRows) {
   EXPECT_EQ(e.third, u"Y=-0.5 m/s²");
 }
 
+TEST_F(ChartModelTest, RangeBoxTextsUseThePrecision) {
+  EXPECT_EQ(model.RangeBoxText(0.0), u"X = 0");
+  EXPECT_EQ(model.RangeBoxText(12.5), u"X = 12.5");
+  EXPECT_EQ(model.RangeBoxText(12.3456), u"X = 12.3");
+  model.m_precision = 4;
+  EXPECT_EQ(model.RangeBoxText(12.3456), u"X = 12.35");
+}
+
 TEST_F(ChartModelTest, CopiesFullOrFromTheFullRange) {
   const int id = Add(Line(0, 10));
   model.m_localScaling = true;

@@ -1,14 +1,17 @@
 // The chart window driven by mouse, wheel, keys, commands and the context menu, offscreen.
 #include <QAction>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 #include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "ChartCtrlLib/PaintStyle.h"
 
 namespace {
 
@@ -211,6 +214,68 @@ class ChartWidgetQTest : public QObject {
       red += c.red() > 200 && c.green() < 100;
     }
     QCOMPARE(red, 0);
+  }
+
+  void twoPointsInViewAreDrawnFaint() {
+    chart->GetChart(low)->m_showPoints = false;
+    chart->ToggleChartVisibility(high);
+    chart->m_yMax = 3.5;             // keeps the line off the grid
+    chart->ZoomAndRedraw(2.1, 2.4);  // only the points at 2.0 and 2.5 take part
+    const QImage image = chart->grab().toImage();
+    const QColor c(image.pixel(ScreenX(2.25), ScreenY(1.0)));
+    QCOMPARE(c.red(), 255);
+    QVERIFY(std::abs(c.green() - (255 - 0x40)) <= 2);  // red at alpha 0x40 over white
+  }
+
+  void theSelectionHighlightIsOnScreenOnly() {
+    CChart& curve = *chart->GetChart(low);
+    curve.m_showPoints = false;
+    curve.m_selected = true;
+    auto drawAt = [&](float scale) {
+      QImage image(chart->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter graphics(&image);
+      graphics.setRenderHint(QPainter::Antialiasing);
+      QPainterPath path;
+      curve.DrawCurve(curve.m_points, 0.0f, *chart->m_transform, path, graphics, scale, 0, 10);
+      return image;
+    };
+    const QImage screen = drawAt(1.0f);
+    const QImage page = drawAt(1.5f);
+    const int x = ScreenX(5.25);
+    const int y = ScreenY(1.0) + 3;  // beyond the 2- and 3-pixel lines, inside the 8-pixel highlight
+    QVERIFY(QColor(screen.pixel(x, y)).green() < 250);
+    QCOMPARE(QColor(page.pixel(x, y)), QColor(Qt::white));
+  }
+
+  void anEmptyChartPutsItsAxesOnTheLeftAndBottomEdges() {
+    CChartContainer empty;
+    empty.resize(200, 100);
+    QImage image(empty.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter graphics(&image);
+    empty.RenderChart(graphics, 200, 100);
+    QCOMPARE(empty.m_vertAxisMode, 0);
+    QCOMPARE(empty.m_horzAxisMode, 2);
+    QCOMPARE(empty.m_horzAxisY, 96.0f);
+  }
+
+  void legendIsAsWideAsItsLongestName() {
+    chart->OnCommand(IDM_LEGEND);
+    const QFontMetricsF metrics(ChartFont(7));
+    const double name = metrics.horizontalAdvance(QStringLiteral("High"));
+    QCOMPARE(chart->m_pLegend->width(), static_cast<int>(std::ceil(26 + name + 3)) + 2);
+    QCOMPARE(chart->m_pLegend->height(), static_cast<int>(std::ceil(3 + 2 * metrics.height())) + 2);
+  }
+
+  void aLabelThatWouldStickOutIsPushedBack() {
+    QWidget client;
+    client.resize(100, 50);
+    const RectI size{0, 0, 80, 20};
+    QCOMPARE(CDataWnd::PlaceLabel(client, size, 10), (RectI{16, 24, 96, 44}));
+    QCOMPARE(CDataWnd::PlaceLabel(client, size, 40), (RectI{19, 24, 99, 44}));
+    QCOMPARE(CDataWnd::PlaceLabel(client, size, 90), (RectI{4, 24, 84, 44}));
+    QCOMPARE(CDataWnd::PlaceLabel(client, size, 60), (RectI{1, 24, 81, 44}));
+    QCOMPARE(CDataWnd::PlaceLegend(client, size), (RectI{14, 6, 94, 26}));
   }
 
   void contextMenuTogglesEveryCurveWhateverItsId() {
