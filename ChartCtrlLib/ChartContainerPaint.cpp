@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/PaintStyle.h"
 
 namespace {
@@ -178,7 +179,7 @@ bool CChartContainer::DrawSelectedPoints(QPainterPath& path, QPainter& graphics,
 void CChartContainer::DrawRangeBoxes(QPainter& graphics, float scale, const RectF& rect) {
   const QString startText = QString::fromStdU16String(RangeBoxText(m_startX));
   const QString endText = QString::fromStdU16String(RangeBoxText(m_endX));
-  const QFont font = ChartFont(7.0 * scale);
+  const QFont font = DocumentFont(graphics, 7.0 * scale, true);
   const QFontMetricsF metrics(font, graphics.device());
   const RectF area = Deflate(rect, 2 * scale);
   QRectF startBox(QPointF(area.x, 0), metrics.size(0, startText));
