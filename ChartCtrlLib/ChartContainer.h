@@ -15,6 +15,7 @@
 
 class CTMLFile;
 class CTMLItemChart;
+class QImage;
 class QMenu;
 class QPainter;
 class QPainterPath;
@@ -57,6 +58,9 @@ class CChartContainer : public QWidget, public CChartModel {
   static bool AddMeasurementChannel(const CTMLItemChart& channel, double& minimum, double& maximum,
                                     CChartContainer& container, std::uint16_t first,
                                     std::uint16_t last, double rate);
+  // Printing and the report picture (ChartPrint.cpp, ChartReportBitmap.cpp).
+  void PrintCharts();
+  static bool RenderToBitmap(const CChartContainer& container, QImage& bitmap);
 
   // Curves and views, with the window's refreshes.
   int AddChart(const std::vector<PointT<double>>& points, int dashStyle, float penWidth,
