@@ -232,8 +232,9 @@ void CChartContainer::OnCommand(int id) {
       break;
     case IDM_LOCALSCALING: ToggleLocalScaling(); break;
     case IDM_SHOWPOINTS: TogglePointMarkers(); break;
+    case IDM_PRINTCHARTS: PrintCharts(); break;
     default:
-      // The data view, save and print commands do nothing in this window.
+      // The data view and save commands do nothing in this window.
       if (id >= IDM_FIRSTCHART && id <= IDM_LASTCHART) ToggleChartVisibility(id - IDM_FIRSTCHART);
       break;
   }
