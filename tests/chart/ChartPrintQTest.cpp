@@ -79,6 +79,14 @@ double WordHeight(const QString& bbox, const QString& word) {
   return match.hasMatch() ? match.captured(2).toDouble() - match.captured(1).toDouble() : -1.0;
 }
 
+// A printer whose second page cannot be started.
+class FailingPrinter : public QPrinter {
+ public:
+  using QPrinter::QPrinter;
+  bool failNewPage = true;
+  bool newPage() override { return failNewPage ? false : QPrinter::newPage(); }
+};
+
 }  // namespace
 
 class ChartPrintQTest : public QObject {
@@ -158,6 +166,20 @@ class ChartPrintQTest : public QObject {
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/chart.pdf"));
     QVERIFY(!PrintContainer(printer, *chart->CloneContainer(true, {}), 96));
     QVERIFY(!PrintContainer(printer, *chart->CloneContainer(true, {}), 0));
+  }
+
+  // The job reports the break and lets go of the printer, which takes the next job.
+  void aJobThatBreaksOffReleasesThePrinter() {
+    qvtest::TempFolder folder;
+    auto chart = Container(6);
+    FailingPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder.Path() / "broken.pdf").string()));
+    QVERIFY(!PrintContainer(printer, *chart->CloneContainer(true, {}), 96));
+    QVERIFY(printer.paintingActive() == false);
+    printer.failNewPage = false;
+    printer.setOutputFileName(QString::fromStdString((folder.Path() / "next.pdf").string()));
+    QVERIFY(PrintContainer(printer, *chart->CloneContainer(true, {}), 96));
   }
 
   void theDateIsWrittenInEnglishLocalTime() {
