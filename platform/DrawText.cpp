@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+constexpr int kDotsPerMeter = 3780;  // 96 dpi
+
 QFont MakeFont(const Font& font) {
   detail::EnsureGuiApplication();
   QFont qfont(QString::fromStdU16String(font.family));
@@ -39,7 +41,10 @@ int MeasureText(const Font& font, std::u16string_view text) {
 void DrawText(Bitmap& bitmap, const Font& font, std::u16string_view text, int left, int top, int right, int bottom,
               std::uint32_t colour, TextAlignment alignment) {
   if (bitmap.IsNull() || right <= left || bottom <= top) return;
-  QImage image = detail::ToImage(bitmap);
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  detail::CopyToRows(bitmap, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -50,7 +55,8 @@ void DrawText(Bitmap& bitmap, const Font& font, std::u16string_view text, int le
     const int horizontal = alignment == TextAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
     painter.drawText(rectangle, horizontal | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
   }
-  bitmap = detail::FromImage(image);
+  bitmap = detail::CopyFromRows(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
+                                image.bytesPerLine() / 4);
 }
 
 }  // namespace platform

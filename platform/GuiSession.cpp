@@ -1,15 +1,12 @@
 // The offscreen Qt GUI application for processes that draw text without a window of their own,
-// and the copies between Bitmap and QImage.
+// and the pixel copies between Bitmap and image rows.
 #include "platform/GuiSession.h"
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QImage>
 
 namespace platform::detail {
 namespace {
-
-constexpr int kDotsPerMeter = 3780;  // 96 dpi
 
 std::size_t PixelIndex(const Bitmap& bitmap, int x, int y) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(x);
@@ -36,22 +33,17 @@ void EnsureGuiApplication() {
   static_cast<void>(substituted);
 }
 
-QImage ToImage(const Bitmap& bitmap) {
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  image.setDotsPerMeterX(kDotsPerMeter);
-  image.setDotsPerMeterY(kDotsPerMeter);
+void CopyToRows(const Bitmap& bitmap, std::uint32_t* rows, std::ptrdiff_t wordsPerRow) {
   for (int y = 0; y < bitmap.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::uint32_t* line = rows + y * wordsPerRow;
     for (int x = 0; x < bitmap.width; ++x) line[x] = 0xFF000000u | bitmap.pixels[PixelIndex(bitmap, x, y)];
   }
-  return image;
 }
 
-Bitmap FromImage(const QImage& source) {
-  const QImage image = source.convertToFormat(QImage::Format_RGB32);
-  Bitmap bitmap(image.width(), image.height(), 0);
+Bitmap CopyFromRows(const std::uint32_t* rows, int width, int height, std::ptrdiff_t wordsPerRow) {
+  Bitmap bitmap(width, height, 0);
   for (int y = 0; y < bitmap.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const std::uint32_t* line = rows + y * wordsPerRow;
     for (int x = 0; x < bitmap.width; ++x) bitmap.pixels[PixelIndex(bitmap, x, y)] = line[x] & 0x00FFFFFFu;
   }
   return bitmap;

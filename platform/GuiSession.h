@@ -1,18 +1,20 @@
 // Inside the platform layer only (never included by recorder/): the offscreen Qt GUI session
-// for processes without windows, and the pixel bridge between Bitmap and QImage.
+// for processes without windows, and pixel copies between a Bitmap and the rows of a 32-bit
+// RGB image.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include <cstddef>
+#include <cstdint>
 
-class QImage;
+#include "platform/Bitmap.h"
 
 namespace platform::detail {
 
 // Makes sure a Qt GUI application exists before fonts are used.
 void EnsureGuiApplication();
 
-// A 96-dpi RGB32 copy of `bitmap`, and the 0x00RRGGBB pixels of any image.
-QImage ToImage(const Bitmap& bitmap);
-Bitmap FromImage(const QImage& image);
+// Rows of 0xFFRRGGBB words, `wordsPerRow` apart, to and from the bitmap's 0x00RRGGBB pixels.
+void CopyToRows(const Bitmap& bitmap, std::uint32_t* rows, std::ptrdiff_t wordsPerRow);
+Bitmap CopyFromRows(const std::uint32_t* rows, int width, int height, std::ptrdiff_t wordsPerRow);
 
 }  // namespace platform::detail

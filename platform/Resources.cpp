@@ -18,9 +18,10 @@ std::optional<Bitmap> ReadBitmap(int id) {
   const QString pattern = QString::fromStdString(qv::FormatInt(id)) + QStringLiteral(".*");
   const QStringList matches = folder.entryList({pattern}, QDir::Files);
   if (matches.size() != 1) return std::nullopt;
-  const QImage image(folder.filePath(matches.front()));
+  const QImage image = QImage(folder.filePath(matches.front())).convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return std::nullopt;
-  return detail::FromImage(image);
+  return detail::CopyFromRows(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
+                              image.bytesPerLine() / 4);
 }
 
 }  // namespace
