@@ -2,6 +2,7 @@
 // curves and tracked points with its continuation, font sizes at any printer resolution, and
 // a job that cannot start; the table's rows and columns on their own.
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -87,6 +88,62 @@ class FailingPrinter : public QPrinter {
   bool newPage() override { return failNewPage ? false : QPrinter::newPage(); }
 };
 
+// A page of 300 dots per inch that keeps the pen of every stroke drawn on it.
+class PenRecorder : public QPaintEngine {
+ public:
+  PenRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPolygon;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyPen) m_pen = state.pen();
+  }
+  void drawPath(const QPainterPath&) override { Record(); }
+  void drawLines(const QLineF*, int) override { Record(); }
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Record(); }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  Type type() const override { return QPaintEngine::User; }
+
+  bool Stroked(QRgb colour, double width, Qt::PenStyle style) const {
+    return std::any_of(strokes.begin(), strokes.end(), [&](const QPen& pen) {
+      return pen.color().rgba() == colour && std::fabs(pen.widthF() - width) < 1e-6 &&
+             (pen.style() == Qt::SolidLine) == (style == Qt::SolidLine);
+    });
+  }
+  std::vector<QPen> strokes;
+
+ private:
+  void Record() {
+    if (m_pen.style() != Qt::NoPen) strokes.push_back(m_pen);
+  }
+  QPen m_pen;
+};
+
+class RecordingPage : public QPaintDevice {
+ public:
+  QPaintEngine* paintEngine() const override { return &engine; }
+  mutable PenRecorder engine;
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return 2480;
+      case PdmHeight: return 3508;
+      case PdmWidthMM: return 210;
+      case PdmHeightMM: return 297;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 300;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 1;
+    }
+  }
+};
+
 }  // namespace
 
 class ChartPrintQTest : public QObject {
@@ -112,9 +169,29 @@ class ChartPrintQTest : public QObject {
     for (const QString& page : pdf.pages) QVERIFY2(page.contains(QString::fromStdU16String(kTitle)), qPrintable(page));
     const QString all = pdf.pages.join(QString());
     QCOMPARE(all.count(QStringLiteral("Y-Raster")), curves);
+    QCOMPARE(all.contains(QStringLiteral("X = ")), curves > 0);  // range boxes only with a chart
     for (const auto& [id, curve] : chart->m_charts) {
       QCOMPARE(all.count(QString::fromStdU16String(curve->m_name)), 1);
     }
+  }
+
+  // At 96 dpi a screen pixel is 3.125 document units: grid and curves follow it, the axes
+  // keep their width of 2 units.
+  void pensAreScaledFromScreenPixelsToDocumentUnits() {
+    auto chart = Container(1);
+    auto copy = chart->CloneContainer(true, {});
+    RecordingPage page;
+    {
+      QPainter graphics(&page);
+      LabelRows rows;
+      DrawPrintedChart(graphics, *copy, RectF{200, 400, 2000, 2000}, 300.0f / 96, 1.0f, rows);
+      QCOMPARE(rows.size(), std::size_t{1});
+    }
+    const PenRecorder& pens = page.engine;
+    QVERIFY(pens.Stroked(copy->m_gridColor, 3.125, Qt::CustomDashLine));
+    QVERIFY(pens.Stroked(copy->GetChart(0)->m_color, 6.25, Qt::SolidLine));
+    QVERIFY(pens.Stroked(copy->m_axesColor, 2.0, Qt::SolidLine));
+    QVERIFY(!pens.Stroked(copy->m_gridColor, 1.0, Qt::CustomDashLine));
   }
 
   void aSelectedCurveIsPrintedAlone() {

@@ -236,18 +236,29 @@ class MeasurementDisplayQTest : public QObject {
     QCOMPARE(chart->m_endX, 14.0);
   }
 
+  void aRefusedParameterBlockLeavesTheChartAlone_data() {
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("block not valid") << false << 50;
+    QTest::newRow("no sample rate") << true << 0;
+  }
   void aRefusedParameterBlockLeavesTheChartAlone() {
+    QFETCH(bool, valid);
+    QFETCH(int, rate);
     CTMLFile shown;
     Plain(shown, 1200, 400, 900, 950);
     QVERIFY(CChartContainer::ShowMeasurement(*chart, shown));
+    chart->m_tracking = true;
     CTMLFile broken;
     Plain(broken, 1200, 100, 500, 500);
-    broken.m_parameters.m_valid = false;
+    broken.m_parameters.m_valid = valid;
+    broken.m_parameters.m_sampleRate = static_cast<std::uint8_t>(rate);
     MeasurementShowReport report{9, 9, 9};
     QVERIFY(!CChartContainer::ShowMeasurement(*chart, broken, &report));
     QCOMPARE(report.curvesShown, 9);
     QCOMPARE(chart->m_charts.size(), std::size_t{6});
     QCOMPARE(chart->m_endX, 14.0);
+    QVERIFY(chart->m_tracking);
     QVERIFY(chart->m_containerName == shown.GetChartTitle());
   }
 
