@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,5 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"NoDataForAnImage", {}, 4, 3}, HostileCase{"AnyCodeForAnEmptyImage", {0, 2, 1, 0, 1, 0}, 0, 5},
                     HostileCase{"HugeImageCoveredByOneRun", {255, 0x00, 0x08, 0x40, 0x00, 0x00, 0xF8}, 2049, 2048}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST(HostileRunLength, RandomlyDamagedCodesStayInsideTheImage) {
+  // A small image with every kind of code: runs, a long run, literals and skips.
+  const Pixels pixels = Join({Alternating(7), Repeat(W, 9), Repeat(G, 300), Alternating(260), Repeat(W, 17), {R}});
+  const auto good = qv::EncodeRunLength(pixels, 33, 18, W);
+  ASSERT_TRUE(good.has_value());
+  std::mt19937 random(7);
+  int refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Bytes code = *good;
+    for (int change = 0; change < 3; ++change) code[random() % code.size()] = static_cast<std::uint8_t>(random());
+    if (round % 3 == 0) code.resize(random() % code.size());
+    Pixels decoded(pixels.size(), W);  // exactly the image: anything beyond is caught by the sanitizer
+    const bool valid = qv::IsValidRunLength(code, 33, 18);
+    EXPECT_EQ(qv::DecodeRunLength(code, 33, 18, decoded), valid);
+    if (!valid) ++refused;
+  }
+  EXPECT_GT(refused, 0);
+}
 
 }  // namespace
