@@ -3,7 +3,6 @@
 #include "ChartCtrlLib/ChartContainer.h"
 
 #include <QMessageBox>
-#include <QResizeEvent>
 
 CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
     : QWidget(parent), CChartModel(std::move(name)) {
@@ -12,17 +11,11 @@ CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
   m_scaleTimer.setSingleShot(true);
   m_scaleTimer.setInterval(500);
   connect(&m_scaleTimer, &QTimer::timeout, this, [this] { OnScaleTimer(); });
-  SetClientSize(width(), height());
 }
 
 CChartContainer::~CChartContainer() {
   m_pTrackingLabel.reset();
   m_pLegend.reset();
-}
-
-void CChartContainer::resizeEvent(QResizeEvent* event) {
-  SetClientSize(event->size().width(), event->size().height());
-  QWidget::resizeEvent(event);
 }
 
 std::unique_ptr<CChartContainer> CChartContainer::CloneContainer(bool full,

@@ -47,6 +47,9 @@ class CChartContainer : public QWidget, public CChartModel {
   explicit CChartContainer(std::u16string name = {}, QWidget* parent = nullptr);
   ~CChartContainer() override;
 
+  int ClientWidth() const override { return width(); }
+  int ClientHeight() const override { return height(); }
+
   std::unique_ptr<CChartContainer> CloneContainer(bool full, const std::u16string& name) const;
   void ResetContainer();
 
@@ -116,7 +119,6 @@ class CChartContainer : public QWidget, public CChartModel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

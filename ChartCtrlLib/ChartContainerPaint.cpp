@@ -2,6 +2,7 @@
 // data view's marked points and the range boxes, in this order.
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,23 +115,21 @@ void CChartContainer::DrawGrid(QPainter& graphics, float scale, const RectF& rec
   const float stepX = rect.width / 10;
   const float stepY = rect.height / 10;
   if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(axisX) || !std::isfinite(axisY)) return;
-  graphics.setPen(HairlineOr(MakePen(m_gridColor, scale, DashStyleDash), graphics));
+  std::vector<QLineF> lines;
   for (int k = 1; axisY + k * stepY < rect.Bottom(); ++k) {
-    const float y = axisY + k * stepY;
-    graphics.drawLine(QPointF(rect.x, y), QPointF(rect.Right(), y));
+    lines.emplace_back(rect.x, axisY + k * stepY, rect.Right(), axisY + k * stepY);
   }
   for (int k = 1; axisY - k * stepY > rect.y; ++k) {
-    const float y = axisY - k * stepY;
-    graphics.drawLine(QPointF(rect.x, y), QPointF(rect.Right(), y));
+    lines.emplace_back(rect.x, axisY - k * stepY, rect.Right(), axisY - k * stepY);
   }
   for (int k = 1; axisX + k * stepX < rect.Right(); ++k) {
-    const float x = axisX + k * stepX;
-    graphics.drawLine(QPointF(x, rect.y), QPointF(x, rect.Bottom()));
+    lines.emplace_back(axisX + k * stepX, rect.y, axisX + k * stepX, rect.Bottom());
   }
   for (int k = 1; axisX - k * stepX > rect.x; ++k) {
-    const float x = axisX - k * stepX;
-    graphics.drawLine(QPointF(x, rect.y), QPointF(x, rect.Bottom()));
+    lines.emplace_back(axisX - k * stepX, rect.y, axisX - k * stepX, rect.Bottom());
   }
+  graphics.setPen(HairlineOr(MakePen(m_gridColor, scale, DashStyleDash), graphics));
+  graphics.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 bool CChartContainer::DrawTrackingMarkers(const CChart& chart, QPainterPath& path,

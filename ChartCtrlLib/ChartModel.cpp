@@ -14,8 +14,8 @@ void CChartModel::SetClientSize(int width, int height) {
 }
 
 RectF CChartModel::PlotRect() const {
-  return RectF{3.0f, 3.0f, static_cast<float>(m_clientWidth - 7),
-               static_cast<float>(m_clientHeight - 7)};
+  return RectF{3.0f, 3.0f, static_cast<float>(ClientWidth() - 7),
+               static_cast<float>(ClientHeight() - 7)};
 }
 
 std::u16string CChartModel::MakeChartName(const std::u16string& name, int id) const {

@@ -28,11 +28,14 @@ enum ChartState : int {
 class CChartModel {
  public:
   explicit CChartModel(std::u16string name = {});
+  virtual ~CChartModel() = default;
   CChartModel(const CChartModel&) = delete;
   CChartModel& operator=(const CChartModel&) = delete;
 
-  // The window's client size, from which transforms are computed.
+  // The window's client size, from which transforms are computed; a window reports its own.
   void SetClientSize(int width, int height);
+  virtual int ClientWidth() const { return m_clientWidth; }
+  virtual int ClientHeight() const { return m_clientHeight; }
   RectF PlotRect() const;
 
   // Curves

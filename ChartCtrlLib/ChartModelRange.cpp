@@ -141,14 +141,14 @@ RectI CChartModel::GetXRangeRect(double startX, double endX) {
   if (!m_transform) UpdateTransform();
   const PointI left = RoundToPoint(m_transform->ToScreenX(startX), 0.0f);
   const PointI right = RoundToPoint(m_transform->ToScreenX(endX), 0.0f);
-  return RectI{left.x, 0, right.x, m_clientHeight};
+  return RectI{left.x, 0, right.x, ClientHeight()};
 }
 
 std::pair<double, double> CChartModel::GetMultiplierStep(const CChart& chart) const {
-  if (m_clientHeight <= 0) return {1.0, 0.0};
+  if (ClientHeight() <= 0) return {1.0, 0.0};
   const double largest = std::max(std::fabs(chart.m_minY), std::fabs(chart.m_maxY));
   // A curve that is zero throughout has no height to scale: its multiplier stays.
-  const double step = m_clientHeight * 0.01 / m_scaleY / largest;
+  const double step = ClientHeight() * 0.01 / m_scaleY / largest;
   return {chart.m_multiplier, std::isfinite(step) ? step : 0.0};
 }
 

@@ -20,7 +20,7 @@ int CChartModel::CollectTrackedPoints(LabelEntries& entries, bool rebuildTransfo
   entries.clear();
   if (!InVisibleRange(x)) return 0;
   const double yTop = MousePointToData(0, 0).y;
-  const double yBottom = MousePointToData(0, m_clientHeight).y;
+  const double yBottom = MousePointToData(0, ClientHeight()).y;
   for (const auto& [id, chart] : m_charts) {
     PointT<double> nearest;
     const auto [position, count] = chart->FindNearestPoints(PointT<double>{x, y}, width, nearest);
@@ -55,7 +55,7 @@ int CChartModel::RefreshTrackingEntries(LabelEntries& entries, PointI& position)
   entries.clear();
   if (!m_trackedPoints.empty() && InVisibleRange(m_trackX)) {
     const double yTop = MousePointToData(0, 0).y;
-    const double yBottom = MousePointToData(0, m_clientHeight).y;
+    const double yBottom = MousePointToData(0, ClientHeight()).y;
     for (auto it = m_trackedPoints.begin(); it != m_trackedPoints.end();) {
       const CChart* chart = GetChart(it->first);
       if (chart == nullptr) {

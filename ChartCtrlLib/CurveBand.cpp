@@ -66,52 +66,42 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a
   return out;
 }
 
-// How much of pixel row `row` the span [top, bottom) covers.
-inline float RowCover(float top, float bottom, int row) {
-  return std::min(bottom, row + 1.0f) - std::max(top, static_cast<float>(row));
+void BlendPixel(std::uint32_t* pixel, std::uint32_t src, float cover) {
+  *pixel = Blend(*pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
 }
 
-// Columns go in blocks of 16 swept row by row, so each image row (and memory page) is visited
-// once per block rather than once per column.
+// One column's span: the partly covered end pixels blended, the rows between filled.
+void BlendColumn(uchar* column, qsizetype stride, float top, float bottom, std::uint32_t src,
+                 bool opaque) {
+  auto at = [&](int row) { return reinterpret_cast<std::uint32_t*>(column + row * stride); };
+  const int firstFull = static_cast<int>(std::ceil(top));
+  const int endFull = static_cast<int>(std::floor(bottom));
+  if (endFull < firstFull) {  // both ends in one pixel
+    BlendPixel(at(static_cast<int>(top)), src, bottom - top);
+    return;
+  }
+  if (top < firstFull) BlendPixel(at(firstFull - 1), src, firstFull - top);
+  if (opaque) {
+    for (int row = firstFull; row < endFull; ++row) *at(row) = src;
+  } else {
+    for (int row = firstFull; row < endFull; ++row) BlendPixel(at(row), src, 1.0f);
+  }
+  if (bottom > endFull) BlendPixel(at(endFull), src, bottom - endFull);
+}
+
 void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
-  constexpr int kBlock = 16;
   const std::uint32_t src = qPremultiply(colour.rgba());
   const bool opaque = colour.alpha() == 255;
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   const int width = image.width();
   const float height = static_cast<float>(image.height());
-  const int count = static_cast<int>(spans.top.size());
-  for (int block = 0; block < count; block += kBlock) {
-    float top[kBlock];
-    float bottom[kBlock];
-    int rowFrom = image.height();
-    int rowTo = 0;
-    const int n = std::min(kBlock, count - block);
-    for (int k = 0; k < n; ++k) {
-      const int column = spans.firstColumn + block + k;
-      top[k] = std::max(0.0f, spans.top[block + k]);
-      bottom[k] = std::min(height, spans.bottom[block + k]);
-      if (column < 0 || column >= width || !(top[k] < bottom[k])) {
-        top[k] = bottom[k] = -1.0f;
-        continue;
-      }
-      rowFrom = std::min(rowFrom, static_cast<int>(top[k]));
-      rowTo = std::max(rowTo, static_cast<int>(std::ceil(bottom[k])));
-    }
-    for (int row = rowFrom; row < rowTo; ++row) {
-      auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride);
-      for (int k = 0; k < n; ++k) {
-        if (!(row + 1.0f > top[k] && row < bottom[k])) continue;
-        std::uint32_t& pixel = line[spans.firstColumn + block + k];
-        const float cover = RowCover(top[k], bottom[k], row);
-        if (cover >= 1.0f && opaque) {
-          pixel = src;
-        } else {
-          pixel = Blend(pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
-        }
-      }
-    }
+  for (std::size_t i = 0; i < spans.top.size(); ++i) {
+    const int column = spans.firstColumn + static_cast<int>(i);
+    const float top = std::max(0.0f, spans.top[i]);
+    const float bottom = std::min(height, spans.bottom[i]);
+    if (column < 0 || column >= width || !(top < bottom)) continue;
+    BlendColumn(bits + column * qsizetype(sizeof(std::uint32_t)), stride, top, bottom, src, opaque);
   }
 }
 

@@ -248,6 +248,14 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(QColor(page.pixel(x, y)), QColor(Qt::white));
   }
 
+  void aHiddenChartMapsToItsOwnSize() {
+    CChartContainer hidden;
+    hidden.resize(107, 57);
+    hidden.AddChart(Line(0, 10, 1.0), 0, 2.0f, 0.0f, 0xFF000000u, false, {});
+    hidden.UpdateTransform();
+    QCOMPARE(hidden.m_transform->ToScreenX(10), 103.0f);
+  }
+
   void anEmptyChartPutsItsAxesOnTheLeftAndBottomEdges() {
     CChartContainer empty;
     empty.resize(200, 100);
