@@ -114,19 +114,20 @@ void CChartContainer::OnScaleTimer() {
   Redraw();
 }
 
+// The arrow and page keys belong to the chart while it has curves to show; they do not reach the
+// surrounding dialog then.
 void CChartContainer::keyPressEvent(QKeyEvent* event) {
-  if (GetVisibleChart(-1) != nullptr) {
-    switch (event->key()) {
-      case Qt::Key_Right:
-      case Qt::Key_Left: MoveRangeByKey(event->key()); break;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-      case Qt::Key_PageUp:
-      case Qt::Key_PageDown: ScaleByKey(event->key()); break;
-      default: break;
-    }
+  const int key = event->key();
+  const bool moves = key == Qt::Key_Right || key == Qt::Key_Left;
+  const bool scales = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                      key == Qt::Key_PageDown;
+  if ((!moves && !scales) || GetVisibleChart(-1) == nullptr) {
+    QWidget::keyPressEvent(event);
+    return;
   }
-  QWidget::keyPressEvent(event);
+  if (moves) MoveRangeByKey(key);
+  if (scales) ScaleByKey(key);
+  event->accept();
 }
 
 void CChartContainer::MoveRangeByKey(int key) {

@@ -68,7 +68,9 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
 bool CChart::DrawCurve(const std::vector<PointT<double>>& points, float tension,
                        const ChartTransform& transform, QPainterPath& path, QPainter& graphics,
                        float scale, double startX, double endX) const {
-  std::vector<PointF> screen;
+  // One screen point buffer serves every curve and paint: a curve's 65,535 points are not
+  // allocated and faulted in afresh each time.
+  thread_local std::vector<PointF> screen;
   if (!ConvertToScreen(points, screen, transform, true, startX, endX)) return false;
   // A curve with only two points in view is drawn faint.
   const std::uint32_t color = screen.size() == 2 ? FaintColor(m_color) : m_color;
