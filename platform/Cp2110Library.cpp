@@ -69,8 +69,8 @@ HidUartStatus Cp2110Library::HidUart_Open(HidUartHandle& device, std::uint32_t d
 }
 
 HidUartStatus Cp2110Library::HidUart_Close(HidUartHandle device) {
-  const auto it = std::find_if(m_bridges.begin(), m_bridges.end(),
-                               [device](const auto& bridge) { return bridge.get() == device; });
+  const auto it =
+      std::find_if(m_bridges.begin(), m_bridges.end(), [device](const auto& bridge) { return bridge.get() == device; });
   if (it == m_bridges.end()) return kHidUartInvalidHandle;
   m_bridges.erase(it);
   return kHidUartSuccess;
@@ -88,8 +88,8 @@ HidUartStatus Cp2110Library::HidUart_SetUartEnable(HidUartHandle device, bool en
   return StatusOf(bridge->SetUartEnable(enable));
 }
 
-HidUartStatus Cp2110Library::HidUart_SetUartConfig(HidUartHandle device, std::uint32_t baudRate,
-                                                   std::uint8_t dataBits, std::uint8_t parity, std::uint8_t stopBits,
+HidUartStatus Cp2110Library::HidUart_SetUartConfig(HidUartHandle device, std::uint32_t baudRate, std::uint8_t dataBits,
+                                                   std::uint8_t parity, std::uint8_t stopBits,
                                                    std::uint8_t flowControl) {
   Cp2110Bridge* bridge = Find(device);
   if (bridge == nullptr) return kHidUartInvalidHandle;
@@ -99,8 +99,8 @@ HidUartStatus Cp2110Library::HidUart_SetUartConfig(HidUartHandle device, std::ui
 }
 
 HidUartStatus Cp2110Library::HidUart_GetUartConfig(HidUartHandle device, std::uint32_t& baudRate,
-                                                   std::uint8_t& dataBits, std::uint8_t& parity,
-                                                   std::uint8_t& stopBits, std::uint8_t& flowControl) {
+                                                   std::uint8_t& dataBits, std::uint8_t& parity, std::uint8_t& stopBits,
+                                                   std::uint8_t& flowControl) {
   Cp2110Bridge* bridge = Find(device);
   if (bridge == nullptr) return kHidUartInvalidHandle;
   Cp2110UartConfig config;

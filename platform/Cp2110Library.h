@@ -30,8 +30,7 @@ class Cp2110Library final : public HidUartLibrary {
   HidUartStatus HidUart_SetUartConfig(HidUartHandle device, std::uint32_t baudRate, std::uint8_t dataBits,
                                       std::uint8_t parity, std::uint8_t stopBits, std::uint8_t flowControl) override;
   HidUartStatus HidUart_GetUartConfig(HidUartHandle device, std::uint32_t& baudRate, std::uint8_t& dataBits,
-                                      std::uint8_t& parity, std::uint8_t& stopBits,
-                                      std::uint8_t& flowControl) override;
+                                      std::uint8_t& parity, std::uint8_t& stopBits, std::uint8_t& flowControl) override;
   HidUartStatus HidUart_SetTimeouts(HidUartHandle device, std::uint32_t readTimeoutMs,
                                     std::uint32_t writeTimeoutMs) override;
   HidUartStatus HidUart_FlushBuffers(HidUartHandle device, bool flushTransmit, bool flushReceive) override;

@@ -42,8 +42,7 @@ class HidUartLibrary {
   virtual HidUartStatus HidUart_IsOpened(HidUartHandle device, bool& opened) = 0;
   virtual HidUartStatus HidUart_SetUartEnable(HidUartHandle device, bool enable) = 0;
   virtual HidUartStatus HidUart_SetUartConfig(HidUartHandle device, std::uint32_t baudRate, std::uint8_t dataBits,
-                                              std::uint8_t parity, std::uint8_t stopBits,
-                                              std::uint8_t flowControl) = 0;
+                                              std::uint8_t parity, std::uint8_t stopBits, std::uint8_t flowControl) = 0;
   virtual HidUartStatus HidUart_GetUartConfig(HidUartHandle device, std::uint32_t& baudRate, std::uint8_t& dataBits,
                                               std::uint8_t& parity, std::uint8_t& stopBits,
                                               std::uint8_t& flowControl) = 0;

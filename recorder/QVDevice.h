@@ -4,26 +4,26 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "measdata/TMLDateTime.h"
 #include "recorder/DevReply.h"
 #include "recorder/DirFileDef.h"
-#include "measdata/TMLDateTime.h"
 #include "recorder/HIDDevice.h"
 
 class CQVDevice : public CHIDDevice {
  public:
   // Versions and voltages compare as 32-bit floats, as the recorder reports them.
-  static constexpr float kNoVersion = -1.0f;            // no answer: no version or voltage known
-  static constexpr float kVersionNewLayout = 1.06f;     // below: old parameter-record layout
-  static constexpr float kVersionLongRecord = 1.27f;    // from here: 1102-byte parameter record
-  static constexpr float kVersionUploadFirst = 1.28f;   // from here: upload before flashing
-  static constexpr float kVersionCurrent = 1.42f;       // the firmware the program brings
-  static constexpr float kMinBatteryVolts = 4.4f;       // lowest voltage for reading or writing settings
+  static constexpr float kNoVersion = -1.0f;           // no answer: no version or voltage known
+  static constexpr float kVersionNewLayout = 1.06f;    // below: old parameter-record layout
+  static constexpr float kVersionLongRecord = 1.27f;   // from here: 1102-byte parameter record
+  static constexpr float kVersionUploadFirst = 1.28f;  // from here: upload before flashing
+  static constexpr float kVersionCurrent = 1.42f;      // the firmware the program brings
+  static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
   static constexpr int kLanguageCount = 15;
 
   explicit CQVDevice(platform::HidUartLibrary& library) : CHIDDevice(library) {}
@@ -104,8 +104,8 @@ class CQVDevice : public CHIDDevice {
   // Reads the bytes of a refused block so that they cannot follow, then flushes.
   void DiscardBlock(std::uint8_t size);
   // Sends command, blank, NAME, CR and reads the reply; DEVREPLY_NONE when it could not be sent.
-  DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum,
-                        std::uint32_t timeoutMs, Reply& reply);
+  DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
+                        Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);

@@ -28,9 +28,9 @@ struct ReplyCode {
   DEVREPLY code;
 };
 constexpr ReplyCode kReplyCodes[] = {
-    {'B', 'C', DEVREPLY_BC}, {'C', 'F', DEVREPLY_CF}, {'D', 'F', DEVREPLY_DF}, {'F', 'I', DEVREPLY_FI},
-    {'R', 'O', DEVREPLY_RO}, {'F', 'O', DEVREPLY_FO}, {'N', 'E', DEVREPLY_NE}, {'F', 'N', DEVREPLY_FN},
-    {'N', 'U', DEVREPLY_NU},
+    {'B', 'C', DEVREPLY_BC}, {'C', 'F', DEVREPLY_CF}, {'D', 'F', DEVREPLY_DF},
+    {'F', 'I', DEVREPLY_FI}, {'R', 'O', DEVREPLY_RO}, {'F', 'O', DEVREPLY_FO},
+    {'N', 'E', DEVREPLY_NE}, {'F', 'N', DEVREPLY_FN}, {'N', 'U', DEVREPLY_NU},
 };
 
 bool EndsWithPrompt(const ReplyBuffer& buffer, std::size_t count) {

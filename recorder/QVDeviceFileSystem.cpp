@@ -1,6 +1,7 @@
 // The recorder's file-system commands over the framed channel, its listings, and the raw
 // write session ('O', 'f', 'F') that leaves the framed channel aside.
 #include <algorithm>
+#include <utility>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -46,6 +47,25 @@ std::u16string WithoutDirTag(std::u16string line) {
   for (std::size_t at = line.find(u" DIR"); at != std::u16string::npos; at = line.find(u" DIR")) line.erase(at, 4);
   return line;
 }
+
+// The lines of a listing, one byte at a time, and its end: '>' and then a CR.
+class ListingText {
+ public:
+  // A line that this byte completes; empty lines are not handed out.
+  std::optional<std::u16string> Take(std::uint8_t b) {
+    if (b != '\r' && b != '>' && m_line.size() < kMaxListingLine) m_line.push_back(b);
+    if (b == '>') m_endSeen = true;
+    if (b == '\r' && m_endSeen) m_endComplete = true;
+    if (b != '\r' || m_line.empty()) return std::nullopt;
+    return std::exchange(m_line, std::u16string());
+  }
+  bool Ended() const { return m_endSeen && m_endComplete; }
+
+ private:
+  std::u16string m_line;
+  bool m_endSeen = false;
+  bool m_endComplete = false;
+};
 
 }  // namespace
 
@@ -108,12 +128,10 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
   const std::uint8_t command[] = {kListOrSize, '\r'};
   if (SendCommand(command) != static_cast<int>(sizeof command)) return false;
 
-  std::u16string line;
-  bool endSeen = false;
-  bool endComplete = false;
+  ListingText text;
   std::size_t total = 0;
   // Blocks that stop coming, or anything but a block, end the listing.
-  while (!(endSeen && endComplete)) {
+  while (!text.Ended()) {
     std::array<std::uint8_t, 2> head{};
     if (Read(head, kListingBlockTimeoutMs) < 2 || head[0] != 'a') break;
     std::vector<std::uint8_t> block(head[1]);
@@ -122,15 +140,8 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
       CloseTransfer();
       return false;
     }
-    for (std::uint8_t b : block) {
-      if (b != '\r' && b != '>' && line.size() < kMaxListingLine) line.push_back(b);
-      if (b == '>') endSeen = true;
-      if (b == '\r' && endSeen) endComplete = true;
-      if (b == '\r' && !line.empty()) {
-        FileListingLine(line, *target, folderMode);
-        line.clear();
-      }
-    }
+    for (std::uint8_t b : block)
+      if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, *target, folderMode);
   }
   return true;
 }
@@ -144,8 +155,7 @@ std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
   if (NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) != DEVREPLY_DONE) return std::nullopt;
   const std::span<const std::uint8_t> text = std::span(reply.buffer).first(reply.count);
   std::uint32_t size = 0;
-  if (text.size() < 9 || text[0] != '\r' || text[text.size() - 8] != ' ' ||
-      !qv::LoadU32LE(text, text.size() - 7, size))
+  if (text.size() < 9 || text[0] != '\r' || text[text.size() - 8] != ' ' || !qv::LoadU32LE(text, text.size() - 7, size))
     return std::nullopt;
   return size;
 }

@@ -39,9 +39,8 @@ TEST_F(HIDDeviceTest, FindDeviceTakesTheFirstBridgeWhoseSerialNumberCanBeRead) {
     int expected;
   };
   const Case cases[] = {
-      {"one bridge", 1, {}, false, 0},          {"first unreadable", 2, {0}, false, 1},
-      {"none readable", 2, {0, 1}, false, -1},  {"no bridge", 0, {}, false, -1},
-      {"count fails", 1, {}, true, -1},
+      {"one bridge", 1, {}, false, 0}, {"first unreadable", 2, {0}, false, 1}, {"none readable", 2, {0, 1}, false, -1},
+      {"no bridge", 0, {}, false, -1}, {"count fails", 1, {}, true, -1},
   };
   for (const Case& c : cases) {
     library.bridgeCount = c.bridges;

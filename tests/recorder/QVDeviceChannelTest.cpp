@@ -9,10 +9,10 @@
 namespace {
 
 using qvtest::AnswerPoint;
+using qvtest::Bytes;
 using qvtest::Direction;
 using qvtest::Fault;
 using qvtest::RecorderRig;
-using qvtest::Bytes;
 
 Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
@@ -187,19 +187,23 @@ TEST_F(QVDeviceChannel, ReplyTextsMapToTheirCodes) {
       {"not a block", B("?"), 1, 2, DEVREPLY_NONE},
       {"acknowledged", B(":"), 1, 2, DEVREPLY_ACCEPTED},
       {"not taken", B("-"), 1, 2, DEVREPLY_NOTTAKEN},
-      {"code, then a short block", [] {
+      {"code, then a short block",
+       [] {
          Bytes b = Block("NE\r");
          const Bytes rest{'a', 10, 'x', 'x', 'x'};
          b.insert(b.end(), rest.begin(), rest.end());
          return b;
-       }(), 1, 10, DEVREPLY_NE},
+       }(),
+       1, 10, DEVREPLY_NE},
       {"short first block", {'a', 10, 'x'}, 1, 2, DEVREPLY_NONE},
-      {"prompt over two blocks", [] {
+      {"prompt over two blocks",
+       [] {
          Bytes b = Block("\rA.TML 12");
          const Bytes rest = Block("34\r>\r");
          b.insert(b.end(), rest.begin(), rest.end());
          return b;
-       }(), 3, 14, DEVREPLY_DONE},
+       }(),
+       3, 14, DEVREPLY_DONE},
   };
   for (const Case& c : cases) {
     rig.recorder.Send(c.sent);

@@ -9,10 +9,10 @@
 namespace {
 
 using qvtest::AnswerPoint;
+using qvtest::Bytes;
 using qvtest::Direction;
 using qvtest::Fault;
 using qvtest::RecorderRig;
-using qvtest::Bytes;
 using Calls = std::vector<std::string>;
 
 Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
@@ -127,7 +127,8 @@ TEST_P(QVDeviceCommands, SettingTheClockSendsZAndTwelveDigitsInOneWrite) {
 
 TEST_P(QVDeviceCommands, AnInvalidDateIsRefusedBeforeAnythingIsSent) {
   const TMLDateTime invalid[] = {
-      {2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 4, 31, 0, 0, 0}, {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0},
+      {2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 4, 31, 0, 0, 0},
+      {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0},
   };
   for (const TMLDateTime& dateTime : invalid) EXPECT_FALSE(device.SetDateTime(dateTime));
   EXPECT_TRUE(device.SetDateTime({2024, 2, 29, 0, 0, 0})) << "a leap day is valid";

@@ -9,11 +9,11 @@
 namespace {
 
 using qvtest::AnswerPoint;
+using qvtest::Bytes;
 using qvtest::Direction;
 using qvtest::Fault;
-using qvtest::RecorderRig;
-using qvtest::Bytes;
 using qvtest::Frame;
+using qvtest::RecorderRig;
 
 Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
@@ -88,7 +88,7 @@ TEST_P(QVDeviceFileSystem, ListingNamesThatAreNotPlain83NamesAreRefusedAndReport
   EXPECT_EQ(Names(device.m_rootMeasFiles), std::vector<std::u16string>{u"OK.TML"});
   EXPECT_EQ(Names(device.m_rootDirs), std::vector<std::u16string>{u"GOOD"});
   EXPECT_TRUE(device.m_rootFiles.empty());
-  const std::vector<std::u16string> refused{u"../EVIL.TML", u"A B.TML", u"TOOLONGNAME.TML", u"\x01X.DAT",
+  const std::vector<std::u16string> refused{u"../EVIL.TML",           u"A B.TML", u"TOOLONGNAME.TML", u"\x01X.DAT",
                                             std::u16string(64, u'L'), u".. DIR"};
   EXPECT_EQ(device.m_refusedNames, refused);
 }

@@ -76,8 +76,7 @@ int FakeCp2110Chip::GetFeature(std::span<std::uint8_t> report) {
 int FakeCp2110Chip::WriteOutput(std::span<const std::uint8_t> report) {
   if (!m_line.Connected()) return -1;
   m_outputReports.emplace_back(report.begin(), report.end());
-  if (report.empty() || report[0] < 1 || report[0] > kMaxData || report.size() < std::size_t{report[0]} + 1)
-    return -1;
+  if (report.empty() || report[0] < 1 || report[0] > kMaxData || report.size() < std::size_t{report[0]} + 1) return -1;
   // A disabled UART sends nothing.
   if (m_uartEnabled) m_line.HostWrite(report.subspan(1, report[0]));
   return static_cast<int>(report.size());
@@ -102,7 +101,8 @@ int FakeCp2110Chip::ReadInput(std::span<std::uint8_t> report, int milliseconds) 
 }
 
 void FakeHidBus::Attach(FakeCp2110Chip& chip, std::optional<std::string> serialNumber) {
-  m_attached.push_back({&chip, std::move(serialNumber), "fake-cp2110-" + qv::FormatInt(static_cast<long long>(m_attached.size()))});
+  m_attached.push_back(
+      {&chip, std::move(serialNumber), "fake-cp2110-" + qv::FormatInt(static_cast<long long>(m_attached.size()))});
 }
 
 std::vector<platform::HidDeviceInfo> FakeHidBus::Enumerate(std::uint16_t vid, std::uint16_t pid) {

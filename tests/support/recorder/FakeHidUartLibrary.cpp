@@ -33,8 +33,8 @@ HidUartStatus FakeHidUartLibrary::HidUart_GetNumDevices(std::uint32_t& numDevice
 
 HidUartStatus FakeHidUartLibrary::HidUart_GetString(std::uint32_t deviceNum, std::uint16_t vid, std::uint16_t pid,
                                                     std::span<char> deviceString, int options) {
-  Log("GetString " + Num(deviceNum) + " " + Num(vid) + " " + Num(pid) + " " + Num(static_cast<long long>(deviceString.size())) +
-      " " + Num(options));
+  Log("GetString " + Num(deviceNum) + " " + Num(vid) + " " + Num(pid) + " " +
+      Num(static_cast<long long>(deviceString.size())) + " " + Num(options));
   if (deviceNum >= bridgeCount || unreadableSerials.count(deviceNum) != 0 || deviceString.empty()) return kFailure;
   const std::string serial = "QV" + Num(deviceNum);
   const std::size_t length = std::min(serial.size(), deviceString.size() - 1);

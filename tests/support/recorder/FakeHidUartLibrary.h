@@ -49,8 +49,8 @@ class FakeHidUartLibrary final : public platform::HidUartLibrary {
                                                 std::uint8_t dataBits, std::uint8_t parity, std::uint8_t stopBits,
                                                 std::uint8_t flowControl) override;
   platform::HidUartStatus HidUart_GetUartConfig(platform::HidUartHandle device, std::uint32_t& baudRate,
-                                                std::uint8_t& dataBits, std::uint8_t& parity,
-                                                std::uint8_t& stopBits, std::uint8_t& flowControl) override;
+                                                std::uint8_t& dataBits, std::uint8_t& parity, std::uint8_t& stopBits,
+                                                std::uint8_t& flowControl) override;
   platform::HidUartStatus HidUart_SetTimeouts(platform::HidUartHandle device, std::uint32_t readTimeoutMs,
                                               std::uint32_t writeTimeoutMs) override;
   platform::HidUartStatus HidUart_FlushBuffers(platform::HidUartHandle device, bool flushTransmit,

@@ -1,12 +1,11 @@
 // The simulated recorder's framed file-system commands and their replies: a completed command
 // ends its text with '>' CR, a failed one with a two-letter code and CR.
-#include "tests/support/recorder/SimulatedRecorder.h"
-
 #include <algorithm>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Utf16.h"
+#include "tests/support/recorder/SimulatedRecorder.h"
 
 namespace qvtest {
 namespace {
@@ -82,9 +81,8 @@ void SimulatedRecorder::ReplyChangeDir(const std::string& name) {
 
 void SimulatedRecorder::ReplyMakeDir(const std::string& name) {
   if (m_files.Current().folders.count(name) != 0) return AnswerFramed(0x06, kFolderExists);
-  AnswerFramed(0x06, kDone, [this, name] {
-    m_files.Current().folders[name] = std::make_unique<SimulatedFileSystem::Folder>();
-  });
+  AnswerFramed(0x06, kDone,
+               [this, name] { m_files.Current().folders[name] = std::make_unique<SimulatedFileSystem::Folder>(); });
 }
 
 void SimulatedRecorder::ReplyDelete(const std::string& name) {
