@@ -2,6 +2,8 @@
 // the line, effects on the recorder's file system, and each failure reply.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "recorder/QVDevice.h"
 #include "tests/support/recorder/RecorderRig.h"
 #include "tests/support/recorder/WireBytes.h"
@@ -330,6 +332,55 @@ TEST_P(QVDeviceFileSystem, ADisconnectDuringACommandFailsIt) {
   EXPECT_FALSE(device.IsOpen());
   EXPECT_EQ(device.GetFileSize(u"A.TML"), std::nullopt);
   EXPECT_FALSE(device.ReadDir(-1, false));
+}
+
+}  // namespace
+
+namespace {
+
+// Each command with what it needs in place first; a silent recorder and a vanishing bridge
+// both make it fail.
+TEST_P(QVDeviceFileSystem, EveryCommandFailsOnSilenceAndOnADisconnect) {
+  struct Operation {
+    const char* name;
+    int repliesBefore;  // replies that pass before the one that fails
+    std::function<void()> prepare;
+    std::function<bool()> run;
+  };
+  Files().AddFile("A.TML", Bytes(10));
+  std::vector<std::uint8_t> chunk;
+  const auto openForRead = [&] { ASSERT_TRUE(device.OpenFile(u"A.TML", 1)); };
+  const auto openForWrite = [&] { ASSERT_TRUE(device.OpenFileForWrite(u"B.DAT")); };
+  const Operation operations[] = {
+      {"GetFileSize", 0, {}, [&] { return device.GetFileSize(u"A.TML").has_value(); }},
+      {"ChangeDir", 0, {}, [&] { return device.ChangeDir(u"000"); }},
+      {"MakeDir", 0, {}, [&] { return device.MakeDir(u"NEW"); }},
+      {"DeleteFile", 0, {}, [&] { return device.DeleteFile(u"A.TML"); }},
+      {"OpenFile", 0, {}, [&] { return device.OpenFile(u"A.TML", 1); }},
+      {"OpenFile and seek", 1, {}, [&] { return device.OpenFile(u"A.TML", 0); }},
+      {"SeekStart", 0, openForRead, [&] { return device.SeekStart(); }},
+      {"ReadFileChunk", 0, openForRead, [&] { return device.ReadFileChunk(5, chunk); }},
+      {"CloseFile", 0, openForRead, [&] { return device.CloseFile(u"A.TML"); }},
+      {"OpenFileForWrite", 1, {}, [&] { return device.OpenFileForWrite(u"B.DAT"); }},
+      {"WriteFileBlock", 0, openForWrite, [&] { return device.WriteFileBlock(Bytes(4, 1)); }},
+      {"CloseFileForWrite", 0, openForWrite, [&] { return device.CloseFileForWrite(u"B.DAT"); }},
+  };
+  for (const Fault& fault : {Fault::Silence(), Fault::Disconnect()}) {
+    for (const Operation& operation : operations) {
+      rig.line.Plug();
+      ASSERT_TRUE(device.Connect()) << operation.name;
+      device.m_awake = false;
+      ASSERT_TRUE(device.WakeUp()) << operation.name;
+      if (operation.prepare) operation.prepare();
+      rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), operation.repliesBefore);
+      rig.recorder.InjectFault(AnswerPoint::Reply, fault);
+      EXPECT_FALSE(operation.run()) << operation.name;
+      EXPECT_EQ(rig.recorder.PendingFaults(AnswerPoint::Reply), 0u) << operation.name;
+      if (fault.kind == Fault::Kind::Disconnect) {
+        EXPECT_FALSE(device.IsOpen()) << operation.name;
+      }
+    }
+  }
 }
 
 }  // namespace

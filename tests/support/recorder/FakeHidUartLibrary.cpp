@@ -48,6 +48,7 @@ HidUartStatus FakeHidUartLibrary::HidUart_Open(platform::HidUartHandle& device, 
   Log("Open " + Num(deviceNum) + " " + Num(vid) + " " + Num(pid));
   if (failOpen || m_open || deviceNum >= bridgeCount || !m_line.Connected()) return kFailure;
   m_open = true;
+  m_readTimeoutMs = kDefaultReadTimeoutMs;
   device = &m_bridge;
   return kHidUartSuccess;
 }

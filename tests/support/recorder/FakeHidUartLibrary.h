@@ -70,7 +70,9 @@ class FakeHidUartLibrary final : public platform::HidUartLibrary {
   bool m_open = false;
   std::uint32_t m_baudRate = 0;
   std::uint8_t m_dataBits = 0, m_parity = 0, m_stopBits = 0, m_flowControl = 0;
-  std::uint32_t m_readTimeoutMs = 0;
+  // The library's read time-out until the caller sets its own.
+  static constexpr std::uint32_t kDefaultReadTimeoutMs = 1000;
+  std::uint32_t m_readTimeoutMs = kDefaultReadTimeoutMs;
   std::vector<std::string> m_calls;
   int m_openTests = 0;
 };

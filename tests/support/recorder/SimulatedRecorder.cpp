@@ -142,6 +142,8 @@ void SimulatedRecorder::Answer(AnswerPoint point, Bytes bytes, std::uint64_t not
     const Fault fault = faults.front();
     faults.pop_front();
     switch (fault.kind) {
+      case Fault::Kind::Pass:
+        break;
       case Fault::Kind::Silence:
         return;
       case Fault::Kind::Disconnect:

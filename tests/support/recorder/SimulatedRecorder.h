@@ -23,11 +23,13 @@ enum class AnswerPoint { Acknowledge, Reply };
 
 // What goes wrong with one answer.
 struct Fault {
-  enum class Kind { Silence, NotTaken, Replace, Short, Corrupt, Disconnect };
+  enum class Kind { Pass, Silence, NotTaken, Replace, Short, Corrupt, Disconnect };
   Kind kind;
   std::vector<std::uint8_t> bytes;  // sent instead of the answer (Replace)
   std::size_t keep = 0;             // bytes of the answer that get out (Short)
 
+  // Nothing goes wrong: lets a later fault hit a later answer.
+  static Fault Pass() { return {Kind::Pass, {}, 0}; }
   // The request is ignored: no effect, no answer.
   static Fault Silence() { return {Kind::Silence, {}, 0}; }
   // A frame is answered '-' and dropped.
