@@ -2,7 +2,6 @@
 // of the window, the tracking label and the legend.
 #include "ChartCtrlLib/ChartContainer.h"
 
-#include <QMessageBox>
 
 CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
     : QWidget(parent), CChartModel(std::move(name)) {
@@ -128,18 +127,4 @@ void CChartContainer::FullView() {
 void CChartContainer::Redraw() {
   m_pendingZoomMarkers.clear();
   if (isVisible()) repaint();
-}
-
-void CChartContainer::SetMessageSink(std::function<void(std::u16string_view, bool)> sink) {
-  m_messageSink = std::move(sink);
-}
-
-void CChartContainer::ShowMessage(std::u16string_view text, bool error) {
-  if (m_messageSink) {
-    m_messageSink(text, error);
-    return;
-  }
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, QString(),
-                  QString::fromStdU16String(std::u16string(text)), QMessageBox::Ok, this);
-  box.exec();
 }

@@ -4,7 +4,6 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,8 +110,6 @@ class CChartContainer : public QWidget, public CChartModel {
   void ScaleByKey(int key);
   void OnCommand(int id);
   std::unique_ptr<QMenu> BuildContextMenu();
-  // Where the chart's few messages go; a message box unless replaced.
-  void SetMessageSink(std::function<void(std::u16string_view text, bool error)> sink);
 
   std::unique_ptr<CDataWnd> m_pTrackingLabel;
   std::unique_ptr<CDataWnd> m_pLegend;
@@ -138,9 +135,7 @@ class CChartContainer : public QWidget, public CChartModel {
   void OnScaleTimer();
   void DrawCurves(QPainter& graphics, QPainterPath& path);
   void DrawPendingZoomMarkers(QPainter& graphics);
-  void ShowMessage(std::u16string_view text, bool error);
 
   QTimer m_scaleTimer;
   std::vector<int> m_pendingZoomMarkers;
-  std::function<void(std::u16string_view, bool)> m_messageSink;
 };

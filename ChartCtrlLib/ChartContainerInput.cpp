@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "platform/Prompt.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void CChartContainer::TogglePointMarkers() {
   if (m_selectedChartId == -1) {
     const CChart* first = GetVisibleChart(-1);
     if (first == nullptr) {
-      ShowMessage(u"Select a chart first", true);
+      platform::ShowMessage(u"Select a chart first");
       return;
     }
     m_localScaling = true;

@@ -12,6 +12,7 @@
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "ChartCtrlLib/PaintStyle.h"
+#include "platform/Prompt.h"
 
 namespace {
 
@@ -73,6 +74,16 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(chart->m_zoomHistory.size(), std::size_t(1));
     QTest::mouseRelease(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(5, 2));
     QCOMPARE(chart->m_state, int(StateZoomed));
+  }
+
+  void theNextPaintShowsTheZoomMarkerAndKeepsTheAnchor() {
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(2.5, 2));
+    const QImage marked = chart->grab().toImage();
+    QCOMPARE(QColor(marked.pixel(ScreenX(2.5), ScreenY(2.3))), QColor(Qt::red));
+    QCOMPARE(chart->m_state, int(StateAnchorSet));
+    const QImage after = chart->grab().toImage();  // a later paint takes marker and anchor away
+    QCOMPARE(QColor(after.pixel(ScreenX(2.5), ScreenY(2.3))), QColor(Qt::white));
+    QCOMPARE(chart->m_state, int(StateFullView));
   }
 
   void aRepaintBetweenShiftClicksCancelsTheAnchor() {
@@ -314,11 +325,15 @@ class ChartWidgetQTest : public QObject {
   }
 
   void pointMarkersCommandWithoutCurvesAsksForOne() {
-    std::u16string said;
+    struct Recorder : platform::Prompt {
+      std::u16string said;
+      void ShowMessage(std::u16string_view text) override { said = text; }
+    } prompt;
+    platform::Prompt* previous = platform::InstallPrompt(&prompt);
     CChartContainer empty;
-    empty.SetMessageSink([&](std::u16string_view text, bool) { said = text; });
     empty.OnCommand(IDM_SHOWPOINTS);
-    QCOMPARE(said, std::u16string(u"Select a chart first"));
+    platform::InstallPrompt(previous);
+    QCOMPARE(prompt.said, std::u16string(u"Select a chart first"));
     chart->OnCommand(IDM_SHOWPOINTS);
     QVERIFY(!chart->GetChart(low)->m_showPoints);
     QVERIFY(chart->m_localScaling);
