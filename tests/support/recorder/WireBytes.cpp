@@ -20,7 +20,10 @@ Bytes ReplyBlocks(std::string_view text, std::size_t blockSize) {
 }
 
 Bytes Frame(const Bytes& payload) {
-  Bytes frame{'u', static_cast<std::uint8_t>(payload.size())};
+  Bytes frame;
+  frame.reserve(payload.size() + 2);
+  frame.push_back('u');
+  frame.push_back(static_cast<std::uint8_t>(payload.size()));
   frame.insert(frame.end(), payload.begin(), payload.end());
   return frame;
 }
