@@ -163,4 +163,12 @@ bool LoadU32BE(std::span<const std::uint8_t> bytes, std::size_t offset, std::uin
   return true;
 }
 
+bool LoadI16LEArray(std::span<const std::uint8_t> bytes, std::span<std::int16_t> out) {
+  if (bytes.size() / 2 < out.size()) return false;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    out[k] = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8));
+  }
+  return true;
+}
+
 }  // namespace qv

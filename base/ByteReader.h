@@ -46,5 +46,8 @@ bool LoadU16LE(std::span<const std::uint8_t> bytes, std::size_t offset, std::uin
 bool LoadU16BE(std::span<const std::uint8_t> bytes, std::size_t offset, std::uint16_t& out);
 bool LoadU32LE(std::span<const std::uint8_t> bytes, std::size_t offset, std::uint32_t& out);
 bool LoadU32BE(std::span<const std::uint8_t> bytes, std::size_t offset, std::uint32_t& out);
+// Consecutive signed 16-bit little-endian values, out[k] from bytes 2k and 2k + 1; false,
+// nothing read, when `bytes` holds fewer than 2 × out.size() bytes.
+bool LoadI16LEArray(std::span<const std::uint8_t> bytes, std::span<std::int16_t> out);
 
 }  // namespace qv

@@ -44,4 +44,14 @@ bool StoreU16BE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t
 bool StoreU32LE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) { return Store(bytes, offset, value, 4, false); }
 bool StoreU32BE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) { return Store(bytes, offset, value, 4, true); }
 
+bool StoreI16LEArray(std::span<std::uint8_t> bytes, std::span<const std::int16_t> values) {
+  if (bytes.size() / 2 < values.size()) return false;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const auto value = static_cast<std::uint16_t>(values[k]);
+    bytes[2 * k] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[2 * k + 1] = static_cast<std::uint8_t>(value >> 8);
+  }
+  return true;
+}
+
 }  // namespace qv

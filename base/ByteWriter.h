@@ -37,5 +37,8 @@ bool StoreU16LE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t
 bool StoreU16BE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value);
 bool StoreU32LE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
 bool StoreU32BE(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
+// Consecutive signed 16-bit little-endian values, values[k] into bytes 2k and 2k + 1; false,
+// nothing written, when `bytes` has room for fewer than values.size() values.
+bool StoreI16LEArray(std::span<std::uint8_t> bytes, std::span<const std::int16_t> values);
 
 }  // namespace qv

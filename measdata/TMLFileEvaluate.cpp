@@ -9,13 +9,8 @@
 namespace {
 
 std::vector<std::int16_t> ReadSamples(const CTMLItemChart& channel) {
-  const std::span<const std::uint8_t> bytes = channel.Data();
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    std::uint16_t raw = 0;
-    qv::LoadU16LE(bytes, 2 * k, raw);
-    samples[k] = static_cast<std::int16_t>(raw);
-  }
+  std::vector<std::int16_t> samples(channel.SampleCount());
+  qv::LoadI16LEArray(channel.Data(), samples);
   return samples;
 }
 
@@ -25,8 +20,7 @@ std::vector<std::int16_t> ReadValidSamples(const CTMLItemChart& channel) {
 }
 
 void WriteSamples(CTMLItemChart& channel, const std::vector<std::int16_t>& samples) {
-  const std::span<std::uint8_t> bytes = channel.Data();
-  for (std::size_t k = 0; k < samples.size(); ++k) qv::StoreU16LE(bytes, 2 * k, static_cast<std::uint16_t>(samples[k]));
+  qv::StoreI16LEArray(channel.Data(), samples);
 }
 
 RideThresholds Thresholds(const CTMLItemParameters& p) {

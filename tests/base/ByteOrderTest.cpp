@@ -74,3 +74,20 @@ TEST(ByteOrder, OffsetHelpersRefuseFieldsThatDoNotFit) {
   std::uint32_t wide = 0;
   EXPECT_FALSE(qv::LoadU32BE(bytes, 1, wide));
 }
+
+TEST(ByteOrder, SampleArraysRoundTripLittleEndianAndRefuseShortBuffers) {
+  const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768, 0x1234};
+  std::vector<std::uint8_t> bytes(13, 0xEE);
+  ASSERT_TRUE(qv::StoreI16LEArray(bytes, samples));
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0x80, 0x34, 0x12, 0xEE}));
+  std::vector<std::int16_t> read(6, 5);
+  ASSERT_TRUE(qv::LoadI16LEArray(bytes, read));
+  EXPECT_EQ(read, samples);
+
+  std::vector<std::int16_t> tooMany(7, 5);
+  EXPECT_FALSE(qv::LoadI16LEArray(bytes, tooMany));
+  EXPECT_EQ(tooMany, std::vector<std::int16_t>(7, 5));
+  const std::vector<std::uint8_t> before = bytes;
+  EXPECT_FALSE(qv::StoreI16LEArray(std::span<std::uint8_t>(bytes).first(11), samples));
+  EXPECT_EQ(bytes, before);
+}
