@@ -8,42 +8,83 @@
 
 namespace {
 
-// A sign change from sample l to the next one (their product is negative).
-bool IsCrossing(std::span<const std::int16_t> s, int l) {
-  const auto next = static_cast<std::size_t>(l) + 1;
-  if (next >= s.size()) return false;
-  return (s[l] < 0 && s[next] > 0) || (s[l] > 0 && s[next] < 0);
-}
+// A sign change from sample l to the next one (their product is negative); the caller keeps
+// l + 1 inside the samples.
+bool IsCrossing(std::span<const std::int16_t> s, int l) { return int{s[l]} * s[l + 1] < 0; }
 
-// The first three crossings from `from` on; false when the data ends before the third.
-bool FindThreeCrossings(std::span<const std::int16_t> s, int count, int from, int (&crossings)[3]) {
-  int found = 0;
-  for (int l = from; found < 3; ++l) {
-    if (l >= count) return false;
-    if (IsCrossing(s, l)) {
-      crossings[found++] = l;
-    } else if (l > count - 3) {
-      return false;
-    }
-  }
-  return true;
-}
-
-struct Cycle {
-  std::int32_t peakToPeak = 0;
-  int minIndex = 0;
+// Largest and smallest sample over a stretch, each at its first occurrence.
+struct Extremes {
+  std::int16_t max = 0;
   int maxIndex = 0;
+  std::int16_t min = 0;
+  int minIndex = 0;
+
+  static Extremes At(std::span<const std::int16_t> s, int l) { return {s[l], l, s[l], l}; }
+  void Add(std::span<const std::int16_t> s, int l) {
+    const bool higher = s[l] > max;
+    const bool lower = s[l] < min;
+    max = higher ? s[l] : max;
+    maxIndex = higher ? l : maxIndex;
+    min = lower ? s[l] : min;
+    minIndex = lower ? l : minIndex;
+  }
+  // This stretch followed by `later`, which starts where this one ends.
+  Extremes Then(const Extremes& later) const {
+    Extremes both = *this;
+    if (later.max > max) both.max = later.max, both.maxIndex = later.maxIndex;
+    if (later.min < min) both.min = later.min, both.minIndex = later.minIndex;
+    return both;
+  }
 };
 
-// Maximum and minimum over [first, last], each at its first occurrence.
-Cycle MeasureCycle(std::span<const std::int16_t> s, int first, int last) {
-  Cycle cycle{0, first, first};
-  for (int l = first + 1; l <= last; ++l) {
-    if (s[l] > s[cycle.maxIndex]) cycle.maxIndex = l;
-    if (s[l] < s[cycle.minIndex]) cycle.minIndex = l;
+// A search for three crossings gives up at a sample without one beyond count - 3: the third
+// crossing must lie before count - 1, or there with the second right before it.
+bool ReachesThirdCrossing(int second, int third, int count) {
+  return third <= count - 2 || (third == count - 1 && second == count - 2);
+}
+
+// Lists and counts a cycle above 0.001 and above the threshold; keeps the largest cycle.
+void CountCycle(const Extremes& cycle, double threshold, std::vector<std::int32_t>& list, CyclePeaks& peaks) {
+  const std::int32_t peakToPeak = std::int32_t{cycle.max} - cycle.min;
+  if (peakToPeak > 0.001 && peakToPeak > threshold) {
+    list.push_back(peakToPeak);
+    ++peaks.cycleCount;
   }
-  cycle.peakToPeak = std::int32_t{s[cycle.maxIndex]} - s[cycle.minIndex];
-  return cycle;
+  if (peakToPeak > peaks.maxPeakToPeak) {
+    peaks.maxPeakToPeak = peakToPeak;
+    peaks.maxPeakToPeakMinIndex = cycle.minIndex;
+    peaks.maxPeakToPeakMaxIndex = cycle.maxIndex;
+  }
+}
+
+void FindZeroToPeak(std::span<const std::int16_t> samples, int count, CyclePeaks& peaks) {
+  for (int l = 0; l <= count - 2; ++l) {
+    const std::int32_t magnitude = std::abs(std::int32_t{samples[l]});
+    if (magnitude > peaks.maxZeroToPeak) {
+      peaks.maxZeroToPeak = magnitude;
+      peaks.maxZeroToPeakIndex = l;
+    }
+  }
+}
+
+std::uint32_t Magnitude(std::int32_t v) {
+  return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+}
+
+// The magnitude at `rank` in sorted order: counted when the magnitudes are small, as peak-to-peak
+// values of 16-bit samples are, else selected.
+std::uint32_t MagnitudeAtRank(std::vector<std::uint32_t> magnitudes, int rank) {
+  const std::uint32_t largest = *std::max_element(magnitudes.begin(), magnitudes.end());
+  if (largest > 0x1FFFF) {
+    std::nth_element(magnitudes.begin(), magnitudes.begin() + rank, magnitudes.end());
+    return magnitudes[rank];
+  }
+  std::vector<std::uint32_t> counts(largest + 1, 0);
+  for (std::uint32_t m : magnitudes) ++counts[m];
+  std::uint32_t below = 0;
+  std::uint32_t m = 0;
+  while (below + counts[m] <= static_cast<std::uint32_t>(rank)) below += counts[m++];
+  return m;
 }
 
 std::int16_t Saturate16(std::int32_t value) {
@@ -57,27 +98,27 @@ CyclePeaks FindCyclePeaks(std::span<const std::int16_t> samples, int count, std:
                           double threshold) {
   CyclePeaks peaks;
   count = std::clamp(count, 0, static_cast<int>(samples.size()));
-  for (int l = 0; l <= count - 2; ++l) {
-    const std::int32_t magnitude = std::abs(std::int32_t{samples[l]});
-    if (magnitude > peaks.maxZeroToPeak) {
-      peaks.maxZeroToPeak = magnitude;
-      peaks.maxZeroToPeakIndex = l;
+  FindZeroToPeak(samples, count, peaks);
+  // A cycle runs over two neighbouring half-waves, from one crossing to the one after next, and
+  // shares its second half-wave with the next cycle.
+  int start = -1;  // the crossing that opened the current half-wave
+  Extremes wave;
+  Extremes previous;
+  bool havePrevious = false;
+  // The last sample of the window crosses only toward a sample after the window.
+  const int crossingsEnd = std::min(count, static_cast<int>(samples.size()) - 1);
+  for (int l = 0; l < crossingsEnd; ++l) {
+    if (start >= 0) wave.Add(samples, l);
+    if (!IsCrossing(samples, l)) continue;
+    if (start >= 0) {
+      if (havePrevious && ReachesThirdCrossing(start, l, count)) {
+        CountCycle(previous.Then(wave), threshold, list, peaks);
+      }
+      previous = wave;
+      havePrevious = true;
     }
-  }
-  // Each cycle runs over two half-waves and shares its second one with the next cycle. Once a
-  // search finds fewer than three crossings, no later start can find three.
-  int crossings[3];
-  for (int n = 0; n < count - 1 && FindThreeCrossings(samples, count, n, crossings); n = crossings[1]) {
-    const Cycle cycle = MeasureCycle(samples, crossings[0], crossings[2]);
-    if (cycle.peakToPeak > 0.001 && cycle.peakToPeak > threshold) {
-      list.push_back(cycle.peakToPeak);
-      ++peaks.cycleCount;
-    }
-    if (cycle.peakToPeak > peaks.maxPeakToPeak) {
-      peaks.maxPeakToPeak = cycle.peakToPeak;
-      peaks.maxPeakToPeakMinIndex = cycle.minIndex;
-      peaks.maxPeakToPeakMaxIndex = cycle.maxIndex;
-    }
+    start = l;
+    wave = Extremes::At(samples, l);
   }
   if (peaks.cycleCount < 3) {
     peaks.maxPeakToPeak = 0;
@@ -89,17 +130,22 @@ CyclePeaks FindCyclePeaks(std::span<const std::int16_t> samples, int count, std:
 
 std::int32_t PercentileValue(std::span<const std::int32_t> values, int rank) {
   if (rank < 0 || static_cast<std::size_t>(rank) >= values.size()) return 0;
-  std::vector<std::int32_t> sorted(values.begin(), values.end());
-  // A stable sort gives what passes of neighbour swaps give: equal magnitudes keep their order.
-  std::stable_sort(sorted.begin(), sorted.end(), [](std::int32_t a, std::int32_t b) {
-    return std::abs(std::int64_t{a}) < std::abs(std::int64_t{b});
-  });
-  return sorted[rank];
+  std::vector<std::uint32_t> magnitudes(values.size());
+  std::transform(values.begin(), values.end(), magnitudes.begin(), Magnitude);
+  const std::uint32_t wanted = MagnitudeAtRank(magnitudes, rank);
+  // Sorting by magnitude keeps equal magnitudes in their order: the rank falls on one of them,
+  // counted after all smaller ones.
+  auto skip = rank - std::count_if(magnitudes.begin(), magnitudes.end(), [&](std::uint32_t m) { return m < wanted; });
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (magnitudes[k] == wanted && skip-- == 0) return values[k];
+  }
+  return 0;
 }
 
 VIBRESULTDEF AxisVibrationFigures(std::span<const std::int16_t> samples, int first, int end) {
   if (first < 0 || end <= first || static_cast<std::size_t>(end) >= samples.size()) return {};
   std::vector<std::int32_t> list;
+  list.reserve(static_cast<std::size_t>(end - first));
   const CyclePeaks peaks = FindCyclePeaks(samples.subspan(first), end - first, list, 0.0);
   VIBRESULTDEF figures;
   figures.cycleCount = peaks.cycleCount;

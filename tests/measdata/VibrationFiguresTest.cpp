@@ -1,6 +1,8 @@
 // Vibration figures: cycle search, peak values, A95 rank and the window rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "measdata/VibrationFigures.h"
@@ -124,6 +126,110 @@ TEST(AxisVibrationFigures, RefusesAWindowWithoutTheSampleAfterIt) {
   EXPECT_EQ(AxisVibrationFigures(s, 2, 10), VIBRESULTDEF{});
   EXPECT_EQ(AxisVibrationFigures(s, 5, 5), VIBRESULTDEF{});
   EXPECT_NE(AxisVibrationFigures(s, 2, 9), VIBRESULTDEF{});
+}
+
+// The cycle search step by step as its rules read: from n find three crossings, giving up at a
+// sample without one beyond count - 3 or past the last sample; the cycle runs from the first
+// to the third; the next search starts at the second.
+CyclePeaks StepByStep(const std::vector<std::int16_t>& s, int count, std::vector<std::int32_t>& list, double threshold) {
+  auto crossing = [&](int l) { return l + 1 < static_cast<int>(s.size()) && s[l] * s[l + 1] < 0; };
+  CyclePeaks peaks;
+  for (int l = 0; l <= count - 2; ++l) {
+    if (std::abs(s[l]) > peaks.maxZeroToPeak) peaks.maxZeroToPeak = std::abs(s[l]), peaks.maxZeroToPeakIndex = l;
+  }
+  int n = 0;
+  while (n < count - 1) {
+    int found[3];
+    int k = 0;
+    for (int l = n; k < 3 && l < count; ++l) {
+      if (crossing(l)) {
+        found[k++] = l;
+      } else if (l > count - 3) {
+        n = count;
+        break;
+      }
+    }
+    if (k < 3) {
+      ++n;
+      continue;
+    }
+    int maxIndex = found[0], minIndex = found[0];
+    for (int l = found[0]; l <= found[2]; ++l) {
+      if (s[l] > s[maxIndex]) maxIndex = l;
+      if (s[l] < s[minIndex]) minIndex = l;
+    }
+    const int peakToPeak = s[maxIndex] - s[minIndex];
+    if (peakToPeak > 0.001 && peakToPeak > threshold) list.push_back(peakToPeak), ++peaks.cycleCount;
+    if (peakToPeak > peaks.maxPeakToPeak) {
+      peaks.maxPeakToPeak = peakToPeak;
+      peaks.maxPeakToPeakMinIndex = minIndex;
+      peaks.maxPeakToPeakMaxIndex = maxIndex;
+    }
+    n = found[1];
+  }
+  if (peaks.cycleCount < 3) peaks.maxPeakToPeak = peaks.maxPeakToPeakMinIndex = peaks.maxPeakToPeakMaxIndex = 0;
+  return peaks;
+}
+
+// Passes of neighbour swaps by magnitude, each one shorter, until the rank is in place.
+std::int32_t BubblePasses(std::vector<std::int32_t> v, int rank) {
+  const int count = static_cast<int>(v.size());
+  const int passes = count - std::min(count - 1, rank);
+  for (int pass = 0; pass < passes; ++pass) {
+    bool swapped = false;
+    for (int j = 0; j + 1 < count - pass; ++j) {
+      if (std::abs(v[j]) > std::abs(v[j + 1])) std::swap(v[j], v[j + 1]), swapped = true;
+    }
+    if (!swapped) break;
+  }
+  return v[rank];
+}
+
+bool operator==(const CyclePeaks& a, const CyclePeaks& b) {
+  return a.cycleCount == b.cycleCount && a.maxPeakToPeak == b.maxPeakToPeak &&
+         a.maxPeakToPeakMinIndex == b.maxPeakToPeakMinIndex && a.maxPeakToPeakMaxIndex == b.maxPeakToPeakMaxIndex &&
+         a.maxZeroToPeak == b.maxZeroToPeak && a.maxZeroToPeakIndex == b.maxZeroToPeakIndex;
+}
+
+TEST(FindCyclePeaks, GivesWhatTheStepByStepSearchGivesOnRandomSignals) {
+  std::uint32_t state = 12345;
+  auto next = [&state](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<std::int16_t> s(next(40));
+    const int spread = 1 + next(6);
+    for (auto& v : s) v = static_cast<std::int16_t>(next(2 * spread + 1) - spread);
+    const int count = std::max(0, static_cast<int>(s.size()) - next(2));
+    const double threshold = next(2) == 0 ? 0.0 : 2.5;
+    std::vector<std::int32_t> list, expectedList;
+    const CyclePeaks peaks = FindCyclePeaks(s, count, list, threshold);
+    const CyclePeaks expected = StepByStep(s, count, expectedList, threshold);
+    ASSERT_TRUE(peaks == expected) << "trial " << trial;
+    ASSERT_EQ(list, expectedList) << "trial " << trial;
+    if (!list.empty()) {
+      const int rank = next(static_cast<int>(list.size()));
+      ASSERT_EQ(PercentileValue(list, rank), BubblePasses(list, rank)) << "trial " << trial;
+    }
+  }
+}
+
+TEST(PercentileValue, GivesWhatPassesOfNeighbourSwapsGiveWithSignsAndTies) {
+  std::uint32_t state = 777;
+  auto next = [&state](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int trial = 0; trial < 2000; ++trial) {
+    // Small magnitudes, and magnitudes too large to count one by one.
+    const std::int32_t scale = trial % 2 == 0 ? 1 : 300000;
+    std::vector<std::int32_t> values(1 + next(30));
+    for (auto& v : values) v = (next(9) - 4) * scale;
+    const int rank = next(static_cast<int>(values.size()));
+    ASSERT_EQ(PercentileValue(values, rank), BubblePasses(values, rank)) << "trial " << trial;
+  }
+  EXPECT_EQ(PercentileValue(std::vector<std::int32_t>{INT32_MIN, 5, INT32_MAX}, 2), INT32_MIN);
 }
 
 }  // namespace
