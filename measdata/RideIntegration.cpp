@@ -2,6 +2,7 @@
 #include "measdata/RideIntegration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "measdata/RideArithmetic.h"
@@ -12,29 +13,70 @@ namespace {
 
 constexpr std::int64_t kWrapped = 32768;
 
-// Halves every sample before `end`, toward zero, after a divisor doubled.
-void HalveBefore(std::span<std::int16_t> channel, int first, int end) {
-  for (int j = first; j < end; ++j) channel[j] = static_cast<std::int16_t>(channel[j] / 2);
-}
+// The samples of a channel before each doubling of its divisor, which must all be halved once
+// per later doubling. Halving toward zero n times equals one division by 2^n, so the halvings
+// are applied once, at the end, instead of at every doubling.
+class PendingHalvings {
+ public:
+  explicit PendingHalvings(int first) : m_first(first) {}
+  void Doubled(int end) { m_ends[m_count++] = end; }
+  void Apply(std::span<std::int16_t> channel) const {
+    int begin = m_first;
+    for (int i = 0; i < m_count; ++i) {
+      const int halvings = m_count - i;
+      for (int j = begin; j < m_ends[i]; ++j) channel[j] = static_cast<std::int16_t>(channel[j] / (1 << halvings));
+      begin = m_ends[i];
+    }
+  }
+
+ private:
+  int m_first;
+  int m_ends[16] = {};  // a 16-bit divisor doubles at most 15 times
+  int m_count = 0;
+};
+
+// Division truncating toward zero; by shifting when the divisor is a power of two, as the
+// doubling divisors are.
+class TruncatingDivider {
+ public:
+  explicit TruncatingDivider(std::int64_t divisor)
+      : m_divisor(divisor),
+        m_shift(std::has_single_bit(static_cast<std::uint64_t>(divisor))
+                    ? std::countr_zero(static_cast<std::uint64_t>(divisor))
+                    : -1) {}
+  std::int64_t operator()(std::int64_t x) const {
+    if (m_shift < 0) return x / m_divisor;
+    return (x + ((x >> 63) & ((std::int64_t{1} << m_shift) - 1))) >> m_shift;
+  }
+
+ private:
+  std::int64_t m_divisor;
+  int m_shift;
+};
 
 // Sums step(k) / (scale * divisor) over [first, end) into a 16-bit running value; when the
 // value wraps, the divisor doubles and the samples so far are halved. False when the divisor
-// would leave 16 bits.
+// is 0 or would leave 16 bits.
 template <typename Step>
 bool Accumulate(std::span<std::int16_t> out, int first, int end, std::uint16_t& divisor, std::int64_t scale,
                 Step step) {
+  if (divisor == 0) return false;
+  TruncatingDivider divide(scale * divisor);
+  PendingHalvings halvings(first);
   std::int16_t value = 0;
   for (int k = first; k < end; ++k) {
-    std::int16_t next = Wrap16(value + step(k) / (scale * divisor));
+    std::int16_t next = Wrap16(value + divide(step(k)));
     if (std::abs(int{value} - int{next}) > kWrapped) {
       if (divisor > 0x7FFF) return false;
       divisor = static_cast<std::uint16_t>(divisor * 2);
-      HalveBefore(out, first, k);
-      next = Wrap16(step(k) / (scale * divisor) + value / 2);
+      divide = TruncatingDivider(scale * divisor);
+      halvings.Doubled(k);
+      next = Wrap16(divide(step(k)) + value / 2);
     }
     out[k] = next;
     value = next;
   }
+  halvings.Apply(out);
   return true;
 }
 

@@ -106,4 +106,26 @@ TEST(RideIntegration, FailsWhenTheDistanceDivisorWouldLeaveSixteenBits) {
   EXPECT_EQ(out.integration.distanceDivisor, 32768);
 }
 
+TEST(RideIntegration, DividesTowardZeroWhateverTheDivisor) {
+  // Steps of -7 over divisors 4 * 3 and 4 * 4: -28 / 12 = -2 and -28 / 16 = -1, never rounded down.
+  std::vector<std::int16_t> a(12, 0);
+  for (int k = 1; k <= 4; ++k) a[k] = -7;
+  for (int k = 5; k <= 8; ++k) a[k] = 7;
+  for (std::uint16_t divisor : {3, 4}) {
+    Integrated out;
+    out.integration = {1, 9, 12, kLimit, divisor, 1};
+    out.velocity.assign(12, 0);
+    out.distance.assign(12, 0);
+    ASSERT_TRUE(IntegrateRide(a, out.velocity, out.distance, out.integration));
+    const int step = -28 / (4 * divisor);
+    EXPECT_EQ(out.velocity[4], 4 * step) << divisor;
+    EXPECT_EQ(out.velocity[8], 0) << divisor;
+  }
+  Integrated none;
+  none.integration = {1, 9, 12, kLimit, 0, 1};
+  none.velocity.assign(12, 0);
+  none.distance.assign(12, 0);
+  EXPECT_FALSE(IntegrateRide(a, none.velocity, none.distance, none.integration));
+}
+
 }  // namespace
