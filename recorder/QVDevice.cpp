@@ -1,7 +1,9 @@
 // Connecting to the recorder and its one-byte commands: version, battery voltage, clock, restart.
 #include "recorder/QVDevice.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string_view>
 
 #include "base/ByteReader.h"
@@ -82,4 +84,11 @@ bool CQVDevice::Restart() {
   const std::uint8_t request[] = {'r', 'R'};
   std::array<std::uint8_t, 1> reply{};
   return Exchange(request, reply, kCommandTimeoutMs) && reply[0] == 'R';
+}
+
+TMLDateTime CQVDevice::LocalNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,9 +13,15 @@
 #include <vector>
 
 #include "measdata/TMLDateTime.h"
+#include "platform/Progress.h"
 #include "recorder/DevReply.h"
 #include "recorder/DirFileDef.h"
 #include "recorder/HIDDevice.h"
+#include "recorder/QVInternStruct.h"
+
+namespace qv {
+class AtomicFile;
+}
 
 class CQVDevice : public CHIDDevice {
  public:
@@ -25,6 +33,10 @@ class CQVDevice : public CHIDDevice {
   static constexpr float kVersionCurrent = 1.42f;      // the firmware the program brings
   static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
   static constexpr int kLanguageCount = 15;
+  static constexpr std::uint32_t kMaxChunk = 243;  // data bytes of one read chunk
+  // Nothing the recorder holds comes near this; a larger size is not believed.
+  static constexpr std::uint32_t kMaxRecorderFileSize = 16u << 20;
+  using RecordBuffer = std::array<std::uint8_t, CTMLItemParameters::kFullLength>;
 
   explicit CQVDevice(platform::HidUartLibrary& library) : CHIDDevice(library) {}
   ~CQVDevice() override = default;
@@ -68,6 +80,27 @@ class CQVDevice : public CHIDDevice {
   bool WriteFileBlock(std::span<const std::uint8_t> block);
   bool CloseFileForWrite(std::u16string_view name);
 
+  // File transfer in the current folder. A file read lands under a temporary name beside
+  // `localPath` and takes its place only once every byte came; an empty path reads without
+  // storing. A size of 0 sends nothing.
+  bool ReadFile(std::u16string_view name, const std::filesystem::path& localPath);
+  bool WriteFile(const std::filesystem::path& localPath, std::u16string_view name, int size);
+
+  // Folder jobs. Each goes back to the folder it started in.
+  bool ReadMeasurements(const std::filesystem::path& localFolder, std::u16string_view recorderFolder,
+                        platform::Progress* progress);
+  bool ReadUserFiles(platform::Progress* progress);
+  bool WriteUserFiles(platform::Progress* progress);
+  bool DeleteMarkedFiles(std::u16string_view recorderFolder);
+  bool HasParameterFile();
+
+  // The parameter record: read into m_intern (left as it was unless the record parses), written
+  // in chunks, committed and verified, each with the user-definition folder.
+  bool ReadParameters(platform::Progress* progress);
+  bool WriteParameters(platform::Progress* progress);
+  bool ReadBackParameters(RecordBuffer& buffer);
+
+  CQVInternStruct m_intern;
   std::vector<DIRFILEDEF> m_copiedFiles;
   float m_firmwareVersion = kNoVersion;
   int m_uploadBytes = 0;
@@ -88,12 +121,17 @@ class CQVDevice : public CHIDDevice {
   // Lines of the last listing that were not plain 8.3 names, as received: left out of the
   // lists, kept here for the caller to report.
   std::vector<std::u16string> m_refusedNames;
+  // Local files of the last user-definition upload that were not sent: their names are not
+  // plain 8.3 names, or they are not plain files.
+  std::vector<std::filesystem::path> m_skippedLocalFiles;
 
  protected:
   // The bridge is open, or Connect opened it.
   bool ConnectIfNeeded() { return IsOpen() || Connect(); }
   // Writes the whole request and reads a reply that fills `reply` within `timeoutMs`.
   bool Exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply, std::uint32_t timeoutMs);
+  // The local date and time, for setting the recorder's clock.
+  static TMLDateTime LocalNow();
 
  private:
   struct Reply {
@@ -110,4 +148,19 @@ class CQVDevice : public CHIDDevice {
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
+  // Streams the open recorder file into `local` (may be null) in chunks.
+  bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
+  bool SendFileBlocks(std::ifstream& local, int size);
+  bool CopyUserFilesDown();
+  void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
+  bool SendUserFiles(const std::filesystem::path& folder);
+  // A one-byte request answered by the same byte within `timeoutMs`.
+  bool EchoExchange(std::uint8_t command, std::uint32_t timeoutMs);
+  bool Commit();
+  bool ReadRecord(std::span<std::uint8_t> record);
+  bool TakeRecord(std::span<const std::uint8_t> record, float version);
+  bool WriteRecordChunk(std::span<const std::uint8_t> bytes, std::uint16_t wireOffset);
+  bool SendRecord();
+  // Closes the bridge after a failed record exchange.
+  bool RecordFailed();
 };

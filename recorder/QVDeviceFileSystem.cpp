@@ -30,7 +30,6 @@ constexpr std::uint32_t kListingBlockTimeoutMs = 1000;
 constexpr std::uint32_t kRawReplyTimeoutMs = 1000;
 constexpr std::uint32_t kWriteBlockTimeoutMs = 6000;
 constexpr std::uint32_t kWritePauseMs = 50;
-constexpr std::uint32_t kMaxChunk = 243;
 constexpr std::size_t kMaxWriteBlock = 1024;
 // A listing line longer than any 8.3 name is refused anyway; this bounds what we keep of it.
 constexpr std::size_t kMaxListingLine = 64;

@@ -19,8 +19,6 @@ constexpr std::uint8_t kLastFactorySet = 154;
 constexpr int kFirstFactoryNameText = 253;
 constexpr char kFileName[] = "swglear.dat";
 
-std::filesystem::path UserDefinitionFolder() { return g_DataRoot / "Segami" / "Fedresu"; }
-
 // At most the file's first `count` bytes; nothing when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t count) {
   std::ifstream file(path, std::ios::binary);
@@ -49,6 +47,8 @@ int RawUnitOf(int k) {
 bool IsFactorySet(std::uint8_t number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
 
 }  // namespace
+
+std::filesystem::path UserDefinitionFolder() { return g_DataRoot / "Segami" / "Fedresu"; }
 
 std::filesystem::path LimitSetFilePath() {
   const std::filesystem::path folder = UserDefinitionFolder();

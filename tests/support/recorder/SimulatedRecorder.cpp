@@ -107,6 +107,17 @@ std::size_t SimulatedRecorder::HandleRaw() {
     case 'x':
       m_fileMode = false;
       return 1;
+    case 'p':
+      ReplyRecordRead();
+      return 1;
+    case 'g':
+      AnswerRaw('g', {'g'});
+      return 1;
+    case 'w':
+      return HandleRecordChunk(in);
+    case 'e':
+      ReplyRecordCommit();
+      return 1;
     case 'O':
       ReplyWriteOpen(Text(in.subspan(1)));
       return in.size();

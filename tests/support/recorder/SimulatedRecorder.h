@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/recorder/SimulatedFileSystem.h"
@@ -59,6 +60,13 @@ class SimulatedRecorder {
   // Extra time before the answer to a raw command byte, or to a framed command's first payload byte.
   std::map<std::uint8_t, std::uint32_t> rawReplyDelayMs;
   std::map<std::uint8_t, std::uint32_t> framedReplyDelayMs;
+  // The parameter record it holds: 'p' sends its first 1102 bytes from firmware 1.27 on, else
+  // its first 1041. Record chunks ('w') go to a staged copy that 'e' commits.
+  static constexpr std::size_t kRecordLength = 1102;
+  static constexpr std::size_t kBaseRecordLength = 1041;
+  // The extension chunk names record byte 1041 with this offset.
+  static constexpr std::size_t kExtensionOffset = 1045;
+  std::vector<std::uint8_t> parameterRecord = std::vector<std::uint8_t>(kRecordLength);
 
   SimulatedFileSystem& Files() { return m_files; }
   bool FileMode() const { return m_fileMode; }
@@ -67,6 +75,11 @@ class SimulatedRecorder {
   // Names of the file open for reading and of the raw write session, empty when none.
   const std::string& ReadFileName() const { return m_readName; }
   const std::string& WriteFileName() const { return m_writeName; }
+  // The record length 'p' sends at this firmware version.
+  std::size_t RecordLengthForVersion() const;
+  // Offset and length of every record chunk received, in order; commits of staged chunks.
+  const std::vector<std::pair<std::size_t, std::size_t>>& RecordChunks() const { return m_recordChunks; }
+  int RecordCommits() const { return m_recordCommits; }
 
   void InjectFault(AnswerPoint point, Fault fault, int times = 1);
   std::size_t PendingFaults(AnswerPoint point) const;
@@ -102,6 +115,9 @@ class SimulatedRecorder {
   void ReplyWriteClose(const std::string& name);
   void ReplyWriteOpen(const std::string& name);
   const Bytes* ReadFile();
+  std::size_t HandleRecordChunk(std::span<const std::uint8_t> in);
+  void ReplyRecordRead();
+  void ReplyRecordCommit();
 
   SimulatedLine& m_line;
   SimulatedFileSystem m_files;
@@ -115,6 +131,9 @@ class SimulatedRecorder {
   std::size_t m_readPosition = 0;
   std::string m_writeName;
   std::map<AnswerPoint, std::deque<Fault>> m_faults;
+  std::optional<Bytes> m_stagedRecord;
+  std::vector<std::pair<std::size_t, std::size_t>> m_recordChunks;
+  int m_recordCommits = 0;
 };
 
 }  // namespace qvtest

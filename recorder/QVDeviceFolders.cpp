@@ -1,0 +1,166 @@
+// The folder jobs built on file transfer: the measurement folder into a local folder, the
+// user-definition folder down and up, deleting marked measurements, the parameter file.
+#include <algorithm>
+#include <system_error>
+
+#include "base/Numbers.h"
+#include "base/UITextTable.h"
+#include "base/Utf16.h"
+#include "recorder/QVDevice.h"
+#include "recorder/RecorderName.h"
+
+namespace {
+
+constexpr int kLoadText = 183;
+constexpr int kMeasurementsText = 234;
+constexpr int kReadUserFilesText = 212;
+constexpr int kWriteUserFilesText = 213;
+constexpr char16_t kUserFolder[] = u"Fedresu";
+constexpr char16_t kParent[] = u"..";
+constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";
+constexpr int kMaxImageNumber = 255;
+
+void ShowProgress(platform::Progress* progress, std::u16string_view text) {
+  if (progress != nullptr) progress->SetText(text);
+}
+
+std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
+
+// Only a plain 8.3 name becomes a local name: nothing the recorder lists can leave `folder`.
+std::optional<std::filesystem::path> LocalCopyPath(const std::filesystem::path& folder, const std::u16string& name) {
+  if (!qv::IsPlainRecorderName(name)) return std::nullopt;
+  return folder / std::filesystem::path(name);
+}
+
+// The image number of a user-set tile "USRDFnnn.USR": three digits, at most 255.
+std::optional<int> UserTileNumber(std::u16string_view name) {
+  constexpr std::u16string_view kPrefix = u"USRDF";
+  constexpr std::u16string_view kSuffix = u".USR";
+  if (name.size() != kPrefix.size() + 3 + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+    return std::nullopt;
+  int number = 0;
+  for (char16_t c : name.substr(kPrefix.size(), 3)) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    number = number * 10 + (c - u'0');
+  }
+  if (number > kMaxImageNumber) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::u16string_view recorderFolder,
+                                 platform::Progress* progress) {
+  if (!ConnectIfNeeded()) return false;
+  SetDateTime(LocalNow());
+  if (!ChangeDir(recorderFolder)) return false;
+  m_copiedFiles.clear();
+  const std::u16string title = std::u16string(g_UIText[kLoadText]) + u" " + std::u16string(g_UIText[kMeasurementsText]);
+  ShowProgress(progress, title + u"...");
+  const bool listed = ReadDir(-1, true);
+  if (listed) {
+    // A failed copy ends the run; the copies before it stay, as the caller's list shows them.
+    const long long count = static_cast<long long>(m_dirFiles.size());
+    for (long long i = 0; i < count; ++i) {
+      const std::u16string& name = m_dirFiles[static_cast<std::size_t>(i)].name;
+      ShowProgress(progress, title + u" ( " + Number(i + 1) + u"/" + Number(count) + u" )");
+      const std::optional<std::filesystem::path> local = LocalCopyPath(localFolder, name);
+      if (!local || !ReadFile(name, *local)) break;
+      m_copiedFiles.push_back({name, false, false});
+    }
+  }
+  const bool back = ChangeDir(kParent);
+  CloseTransfer();
+  return listed && back;
+}
+
+bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
+  if (!ConnectIfNeeded()) return false;
+  ShowProgress(progress, g_UIText[kReadUserFilesText]);
+  if (!ChangeDir(kUserFolder)) return false;
+  const bool copied = ReadDir(-1, false) && CopyUserFilesDown();
+  return ChangeDir(kParent) && copied;
+}
+
+// Every file of the listing, as long as each copy succeeds; a tile is taken into the display
+// images whether or not its copy succeeded (a failed copy leaves the earlier local file).
+bool CQVDevice::CopyUserFilesDown() {
+  const std::filesystem::path folder = UserDefinitionFolder();
+  for (const DIRFILEDEF& entry : m_rootFiles) {
+    const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
+    if (!local) return false;
+    const bool copied = ReadFile(entry.name, *local);
+    ReloadUserTile(entry.name, *local);
+    if (!copied) return false;
+  }
+  return true;
+}
+
+void CQVDevice::ReloadUserTile(const std::u16string& name, const std::filesystem::path& local) {
+  const std::optional<int> number = UserTileNumber(name);
+  if (!number) return;
+  IMAGEDEF& image = m_intern.m_images[static_cast<std::size_t>(*number)];
+  for (int language = 0; language < kImageLanguages; ++language) ReloadImage(image, language, local.u16string());
+}
+
+bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
+  if (!ConnectIfNeeded()) return false;
+  ShowProgress(progress, g_UIText[kWriteUserFilesText]);
+  if (!ChangeDir(kUserFolder)) return false;
+  const bool ok = ReadDir(-1, false) && SendUserFiles(UserDefinitionFolder());
+  ChangeDir(kParent);
+  if (!ok) CloseTransfer();
+  return ok;
+}
+
+// The plain files of `folder` in name order; names the recorder could not take are skipped
+// and kept in m_skippedLocalFiles. A folder that cannot be read is a failure.
+bool CQVDevice::SendUserFiles(const std::filesystem::path& folder) {
+  m_skippedLocalFiles.clear();
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return false;
+  std::vector<std::filesystem::directory_entry> entries;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const std::filesystem::directory_entry& entry : entries) {
+    const std::u16string name = entry.path().filename().u16string();
+    std::error_code statusError;
+    const bool plain = entry.is_regular_file(statusError) && qv::IsPlainRecorderName(name);
+    const std::uintmax_t size = plain ? entry.file_size(statusError) : 0;
+    if (!plain || statusError || size > kMaxRecorderFileSize) {
+      m_skippedLocalFiles.push_back(entry.path());
+      continue;
+    }
+    if (!WriteFile(entry.path(), qv::AsciiUpper(name), static_cast<int>(size))) return false;
+  }
+  return true;
+}
+
+// A failed deletion stops the run and keeps the files marked, so that the next run tries again.
+bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
+  if (!ChangeDir(recorderFolder)) return false;
+  bool ok = true;
+  for (DIRFILEDEF& entry : m_copiedFiles) {
+    if (!ok) break;
+    if (!entry.marked || entry.done) continue;
+    entry.done = DeleteFile(entry.name);
+    ok = entry.done;
+  }
+  m_markedForDeletion = !ok;
+  const bool back = ChangeDir(kParent);
+  CloseTransfer();
+  return ok && back;
+}
+
+bool CQVDevice::HasParameterFile() {
+  if (!ReadDir(-1, false)) {
+    CloseTransfer();
+    return false;
+  }
+  return std::any_of(m_rootFiles.begin(), m_rootFiles.end(),
+                     [](const DIRFILEDEF& entry) { return entry.name == kParameterFile; });
+}

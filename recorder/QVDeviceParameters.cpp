@@ -1,0 +1,148 @@
+// The parameter record exchange: reading the record into the parameter copy, writing it back
+// in chunks, committing and reading it back to verify, each with the user-definition folder.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/ByteWriter.h"
+#include "base/UITextTable.h"
+#include "platform/Clock.h"
+#include "recorder/QVDevice.h"
+
+namespace {
+
+constexpr int kReadParametersText = 210;
+constexpr int kWriteParametersText = 211;
+constexpr std::uint32_t kReplyTimeoutMs = 1000;
+constexpr std::uint32_t kPrepareReadBackTimeoutMs = 5000;
+constexpr std::uint32_t kCommitTimeoutMs = 10000;
+constexpr std::uint32_t kAfterCommitPauseMs = 500;
+constexpr std::size_t kMaxRecordChunk = 245;
+constexpr std::size_t kChunkHeader = 5;  // 'w', offset, length and the first record byte
+// The recorder takes the extension (record bytes from 1041 on) under this offset.
+constexpr std::uint16_t kExtensionWireOffset = 1045;
+
+std::size_t RecordLength(float firmwareVersion) {
+  return firmwareVersion >= CQVDevice::kVersionLongRecord ? CTMLItemParameters::kFullLength
+                                                         : CTMLItemParameters::kBaseLength;
+}
+
+}  // namespace
+
+bool CQVDevice::RecordFailed() {
+  Close();
+  m_settingsRead = false;
+  return false;
+}
+
+bool CQVDevice::EchoExchange(std::uint8_t command, std::uint32_t timeoutMs) {
+  const std::uint8_t request[] = {command};
+  std::array<std::uint8_t, 1> reply{};
+  return Exchange(request, reply, timeoutMs) && reply[0] == command;
+}
+
+bool CQVDevice::ReadRecord(std::span<std::uint8_t> record) {
+  return EchoExchange('p', kReplyTimeoutMs) && Read(record, kReplyTimeoutMs) == static_cast<int>(record.size());
+}
+
+// The record is decoded on the side first: a record that does not parse changes nothing.
+bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) {
+  const bool oldFormat = version < kVersionNewLayout;
+  CTMLItemParameters probe;
+  probe.m_version = version;
+  probe.m_oldFormat = oldFormat;
+  if (!probe.Decode(record)) return false;
+  m_intern.m_version = version;
+  m_intern.m_oldFormat = oldFormat;
+  return m_intern.SetData(record) && m_intern.Parse();
+}
+
+bool CQVDevice::ReadParameters(platform::Progress* progress) {
+  if (!ConnectIfNeeded()) return RecordFailed();
+  if (progress != nullptr) progress->SetText(g_UIText[kReadParametersText]);
+  SetDateTime(LocalNow());
+  GetVersion();
+  const float version = m_firmwareVersion;
+  std::vector<std::uint8_t> record(RecordLength(version));
+  if (!ReadRecord(record) || !TakeRecord(record, version)) return RecordFailed();
+  const bool copied = ReadUserFiles(progress);
+  CloseTransfer();
+  m_intern.ReadLimitSetFile();
+  m_settingsRead = true;
+  m_settingsChanged = false;
+  return copied;
+}
+
+bool CQVDevice::ReadBackParameters(RecordBuffer& buffer) {
+  if (!ConnectIfNeeded()) return RecordFailed();
+  GetVersion();
+  const std::span<std::uint8_t> record = std::span(buffer).first(RecordLength(m_firmwareVersion));
+  if (!EchoExchange('g', kPrepareReadBackTimeoutMs) || !ReadRecord(record)) return RecordFailed();
+  m_settingsRead = true;
+  m_settingsChanged = false;
+  return true;
+}
+
+// 'w', the offset as 16-bit little-endian, the length and the first byte, then the rest.
+bool CQVDevice::WriteRecordChunk(std::span<const std::uint8_t> bytes, std::uint16_t wireOffset) {
+  qv::ByteWriter head;
+  head.U8('w');
+  head.U16LE(wireOffset);
+  head.U8(static_cast<std::uint8_t>(bytes.size()));
+  head.U8(bytes[0]);
+  const std::span<const std::uint8_t> rest = bytes.subspan(1);
+  std::array<std::uint8_t, 1> reply{};
+  const bool ok = Write(head.Data()) == static_cast<int>(kChunkHeader) &&
+                  (rest.empty() || Write(rest) == static_cast<int>(rest.size())) &&
+                  Read(reply, kReplyTimeoutMs) == 1 && reply[0] == 'w';
+  if (!ok) Close();
+  return ok;
+}
+
+// A failed write of 'e' itself leaves the bridge open; a missing or wrong answer closes it.
+bool CQVDevice::Commit() {
+  const std::uint8_t request[] = {'e'};
+  if (Write(request) != 1) return false;
+  std::array<std::uint8_t, 1> reply{};
+  if (Read(reply, kCommitTimeoutMs) == 1 && reply[0] == 'e') return true;
+  Close();
+  return false;
+}
+
+// The base record in chunks of up to 245 bytes, then the extension when the copy holds one: a
+// record of 1041 bytes has no extension to send, and the recorder keeps its own.
+bool CQVDevice::SendRecord() {
+  const std::span<const std::uint8_t> record = std::as_const(m_intern).Data();
+  if (record.size() < CTMLItemParameters::kBaseLength) return false;
+  for (std::size_t offset = 0; offset < CTMLItemParameters::kBaseLength; offset += kMaxRecordChunk) {
+    const std::size_t count = std::min(kMaxRecordChunk, CTMLItemParameters::kBaseLength - offset);
+    if (!WriteRecordChunk(record.subspan(offset, count), static_cast<std::uint16_t>(offset))) return false;
+  }
+  if (record.size() >= CTMLItemParameters::kFullLength &&
+      !WriteRecordChunk(record.subspan(CTMLItemParameters::kBaseLength,
+                                       CTMLItemParameters::kFullLength - CTMLItemParameters::kBaseLength),
+                        kExtensionWireOffset))
+    return false;
+  return Commit();
+}
+
+bool CQVDevice::WriteParameters(platform::Progress* progress) {
+  if (!ConnectIfNeeded()) return false;
+  if (progress != nullptr) progress->SetText(g_UIText[kWriteParametersText]);
+  SetDateTime(LocalNow());
+  if (!m_intern.m_valid && !m_intern.SetDefaults()) return false;
+  GetVersion();
+  if (!SendRecord()) return false;
+  RecordBuffer readBack{};
+  if (!ReadBackParameters(readBack) || !m_intern.CompareBlock(readBack, m_firmwareVersion)) return false;
+  // Without a fresh limit-set file the recorder would get names and limits of another record.
+  if (!m_intern.WriteLimitSetFile(false)) return false;
+  platform::Sleep(kAfterCommitPauseMs);
+  if (!WriteUserFiles(progress)) {
+    CloseTransfer();
+    return false;
+  }
+  CloseTransfer();
+  m_settingsChanged = false;
+  return true;
+}

@@ -1,0 +1,253 @@
+// The folder jobs against the simulated recorder: the measurement folder into a local folder,
+// the user-definition folder both ways, deleting marked measurements, the parameter file, and
+// a hostile recorder whose names and sizes must not reach outside the target folder.
+#include <gtest/gtest.h>
+
+#include "base/AtomicFile.h"
+#include "base/FileSystem.h"
+#include "base/UITextTable.h"
+#include "recorder/QVDevice.h"
+#include "tests/recorder/ScopedDataRoot.h"
+#include "tests/support/recorder/RecorderRig.h"
+#include "tests/support/recorder/WireBytes.h"
+
+namespace {
+
+using qvtest::AnswerPoint;
+using qvtest::Bytes;
+using qvtest::Fault;
+
+Bytes Pattern(std::size_t size, std::uint8_t seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 13 + i / 253);
+  return bytes;
+}
+
+// A display image file of two pixels: header, then one run of two.
+Bytes TileFile(std::uint8_t colour) { return {2, 0, 1, 0, 5, 0, 6, 0, 0, 3, 0, 0, 0, 2, colour, 0xF8}; }
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    entries.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+struct ProgressLog final : platform::Progress {
+  void SetText(std::u16string_view text) override { texts.emplace_back(text); }
+  std::vector<std::u16string> texts;
+};
+
+class QVDeviceFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qv::LoadGermanUITexts(g_UIText);
+    std::filesystem::create_directories(MeasTemp());
+    std::filesystem::create_directories(UserFolder());
+    ASSERT_TRUE(device.Connect());
+  }
+  std::filesystem::path MeasTemp() const { return root.Path() / "Segami" / "MeasTemp"; }
+  std::filesystem::path UserFolder() const { return root.Path() / "Segami" / "Fedresu"; }
+  qvtest::SimulatedFileSystem& Files() { return rig.recorder.Files(); }
+  std::optional<Bytes> Local(const std::filesystem::path& path) const { return qv::ReadWholeFile(path, 1 << 24); }
+  // The recorder is back in its root and out of file mode.
+  void ExpectBackInRootOutOfFileMode() {
+    EXPECT_EQ(Files().CurrentPath(), "");
+    EXPECT_FALSE(rig.recorder.FileMode());
+  }
+
+  qvtest::ScopedDataRoot root;
+  qvtest::RecorderRig rig;
+  CQVDevice device{rig.Library()};
+};
+
+std::vector<std::u16string> Names(const std::vector<DIRFILEDEF>& entries) {
+  std::vector<std::u16string> names;
+  for (const DIRFILEDEF& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
+TEST_F(QVDeviceFolders, CopiesTheMeasurementFolderWithALargeAndAnEmptyFile) {
+  const Bytes large = Pattern(70000, 1), small = Pattern(1234, 2);
+  Files().AddFile("M0000000/M0000001.TML", small);
+  Files().AddFile("M0000000/M0000002.TML", large);
+  Files().AddFile("M0000000/M0000003.TML", {});
+  ProgressLog progress;
+
+  ASSERT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", &progress));
+  EXPECT_EQ(Local(MeasTemp() / "M0000001.TML"), small);
+  EXPECT_EQ(Local(MeasTemp() / "M0000002.TML"), large);
+  EXPECT_EQ(Local(MeasTemp() / "M0000003.TML"), Bytes{});
+  EXPECT_EQ(Entries(MeasTemp()), (std::vector<std::string>{"M0000001.TML", "M0000002.TML", "M0000003.TML"}));
+  EXPECT_EQ(Names(device.m_copiedFiles), (std::vector<std::u16string>{u"M0000001.TML", u"M0000002.TML", u"M0000003.TML"}));
+  EXPECT_FALSE(device.m_copiedFiles[0].marked || device.m_copiedFiles[0].done);
+  EXPECT_EQ(progress.texts, (std::vector<std::u16string>{u"Lade Messungen...", u"Lade Messungen ( 1/3 )",
+                                                         u"Lade Messungen ( 2/3 )", u"Lade Messungen ( 3/3 )"}));
+  EXPECT_EQ(rig.recorder.ClockSetting().size(), 12u) << "the clock is set first";
+  ExpectBackInRootOutOfFileMode();
+}
+
+TEST_F(QVDeviceFolders, AFailedCopyEndsTheRunAndKeepsTheCopiesBeforeIt) {
+  for (const char* name : {"A.TML", "B.TML", "D.TML", "E.TML"}) Files().AddFile(std::string("M0000000/") + name, Pattern(300, 4));
+  // The listing names a third file the recorder then cannot find.
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);  // clock, wake-up, folder change
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("A.TML\rB.TML\rC.TML\rD.TML\rE.TML\r>\r"));
+
+  EXPECT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr)) << "the folder change back decides";
+  EXPECT_EQ(Names(device.m_copiedFiles), (std::vector<std::u16string>{u"A.TML", u"B.TML"}));
+  EXPECT_EQ(Entries(MeasTemp()), (std::vector<std::string>{"A.TML", "B.TML"}));
+  ExpectBackInRootOutOfFileMode();
+}
+
+TEST_F(QVDeviceFolders, AFailedListingOrAMissingFolderIsAFailure) {
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Replace({'a', 40, 'A'}));
+  EXPECT_FALSE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+  EXPECT_TRUE(device.m_copiedFiles.empty());
+  ExpectBackInRootOutOfFileMode();
+
+  EXPECT_FALSE(device.ReadMeasurements(MeasTemp(), u"M9999999", nullptr));
+  ExpectBackInRootOutOfFileMode();
+}
+
+TEST_F(QVDeviceFolders, ACopyCutOffByADisconnectLeavesOnlyWholeFiles) {
+  Files().AddFile("M0000000/A.TML", Pattern(500, 5));
+  Files().AddFile("M0000000/B.TML", Pattern(5000, 6));
+  // clock, wake-up, folder change, listing, A: size, open, 3 chunks, close; B: size, open, a chunk
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 13);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Disconnect());
+  EXPECT_FALSE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+  EXPECT_EQ(rig.recorder.PendingFaults(AnswerPoint::Reply), 0u);
+  EXPECT_EQ(Names(device.m_copiedFiles), std::vector<std::u16string>{u"A.TML"});
+  EXPECT_EQ(Entries(MeasTemp()), std::vector<std::string>{"A.TML"});
+}
+
+// Every listed name that is not a plain 8.3 name stays out of the local folder, and nothing
+// appears beside it or above it.
+TEST_F(QVDeviceFolders, AHostileListingCannotWriteOutsideTheTargetFolder) {
+  Files().AddFile("M0000000/GOOD.TML", Pattern(100, 7));
+  const std::string listing = std::string("../EVIL.TML\r..\r.\rSUB/EVIL.TML\rSUB\\EVIL.TML\rEV\x01L.TML\r") +
+                              "/ETC/PASSWD\rC:EVIL\r" + std::string(300, 'A') + ".TML\r" + "GOOD.TML\r>\r";
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText(listing));
+  const auto before = Entries(root.Path());
+
+  EXPECT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+  EXPECT_EQ(Names(device.m_copiedFiles), std::vector<std::u16string>{u"GOOD.TML"});
+  EXPECT_EQ(device.m_refusedNames.size(), 9u);
+  std::vector<std::string> after = before;
+  after.push_back("Segami/MeasTemp/GOOD.TML");
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(Entries(root.Path()), after);
+}
+
+TEST_F(QVDeviceFolders, CopiesTheUserFolderDownAndTakesEachTileIntoTheDisplayImages) {
+  const Bytes limits = Pattern(CQVInternStruct::kLimitSetFileSize, 8);
+  Files().AddFile("FEDRESU/SWGLEAR.DAT", limits);
+  Files().AddFile("FEDRESU/USRDF157.USR", TileFile(0x1F));
+  Files().AddFile("FEDRESU/USRDF300.USR", TileFile(0x2F));  // no such image: copied only
+  Files().AddFile("FEDRESU/USRDF1X5.USR", TileFile(0x3F));
+  ProgressLog progress;
+
+  ASSERT_TRUE(device.ReadUserFiles(&progress));
+  EXPECT_EQ(progress.texts, std::vector<std::u16string>{u"Lese Benutzereinstellungen"});
+  EXPECT_EQ(Local(UserFolder() / "SWGLEAR.DAT"), limits);
+  EXPECT_EQ(Local(UserFolder() / "USRDF300.USR"), TileFile(0x2F));
+  EXPECT_EQ(Local(UserFolder() / "USRDF1X5.USR"), TileFile(0x3F));
+  const IMAGEDEF& tile = device.m_intern.m_images[157];
+  for (int language = 0; language < 15; ++language) {
+    SCOPED_TRACE(language);
+    EXPECT_TRUE(tile.slot[static_cast<std::size_t>(language)].present);
+    EXPECT_EQ(tile.slot[static_cast<std::size_t>(language)].fileName, (UserFolder() / "USRDF157.USR").u16string());
+    EXPECT_EQ(tile.slot[static_cast<std::size_t>(language)].data, (Bytes{2, 0x1F, 0xF8}));
+  }
+  EXPECT_FALSE(tile.slot[15].present);
+  EXPECT_EQ(Files().CurrentPath(), "") << "back in the root; the parameter read leaves file mode";
+}
+
+TEST_F(QVDeviceFolders, AFailedUserFolderCopyOrListingIsAFailure) {
+  Files().AddFile("FEDRESU/A.DAT", Pattern(300, 1));
+  Files().AddFile("FEDRESU/B.DAT", Pattern(300, 2));
+  // wake-up, folder change, listing, A: size, open, chunk 1; then chunk 2 is refused
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 6);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("FI\r"));
+  EXPECT_FALSE(device.ReadUserFiles(nullptr));
+  EXPECT_EQ(Entries(UserFolder()), std::vector<std::string>{});
+  EXPECT_EQ(Files().CurrentPath(), "");
+
+  device.CloseTransfer();
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Replace({'a', 9, 'A'}));
+  EXPECT_FALSE(device.ReadUserFiles(nullptr));
+  EXPECT_EQ(Files().CurrentPath(), "");
+}
+
+TEST_F(QVDeviceFolders, WritesTheUserFolderUpUnderUpperCaseNamesAndSkipsOthers) {
+  const Bytes limits = Pattern(CQVInternStruct::kLimitSetFileSize, 9);
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "swglear.dat", limits));
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "USRDF161.USR", TileFile(0x11)));
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "swglear.dat.~7.tmp", Bytes{1}));
+  const std::string notAscii = "\xC3\x9C" "BER.DAT";  // not ASCII
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / notAscii, Bytes{2}));
+  std::filesystem::create_directories(UserFolder() / "SUB");
+  ProgressLog progress;
+
+  ASSERT_TRUE(device.WriteUserFiles(&progress));
+  EXPECT_EQ(progress.texts, std::vector<std::u16string>{u"Schreibe Benutzereinstellungen"});
+  EXPECT_EQ(Files().FileNames("FEDRESU"), (std::vector<std::string>{"SWGLEAR.DAT", "USRDF161.USR"}));
+  EXPECT_EQ(*Files().File("FEDRESU/SWGLEAR.DAT"), limits);
+  EXPECT_EQ(*Files().File("FEDRESU/USRDF161.USR"), TileFile(0x11));
+  std::vector<std::string> skipped;
+  for (const auto& path : device.m_skippedLocalFiles) skipped.push_back(path.filename().string());
+  EXPECT_EQ(skipped, (std::vector<std::string>{"SUB", "swglear.dat.~7.tmp", notAscii}));
+  EXPECT_EQ(Files().CurrentPath(), "");
+}
+
+TEST_F(QVDeviceFolders, AnUnreadableLocalFolderOrAFailedListingFailsTheUpload) {
+  std::filesystem::remove_all(UserFolder());
+  EXPECT_FALSE(device.WriteUserFiles(nullptr));
+  ExpectBackInRootOutOfFileMode();
+
+  std::filesystem::create_directories(UserFolder());
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Replace({'a', 9, 'A'}));
+  EXPECT_FALSE(device.WriteUserFiles(nullptr));
+  ExpectBackInRootOutOfFileMode();
+}
+
+TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
+  for (const char* name : {"A.TML", "B.TML", "C.TML", "D.TML"}) Files().AddFile(std::string("M0000000/") + name, {1});
+  device.m_copiedFiles = {{u"A.TML", true, true}, {u"B.TML", true, false}, {u"C.TML", false, false}, {u"D.TML", true, false}};
+  device.m_markedForDeletion = true;
+  ASSERT_TRUE(device.DeleteMarkedFiles(u"M0000000"));
+  EXPECT_EQ(Files().FileNames("M0000000"), (std::vector<std::string>{"A.TML", "C.TML"})) << "A was done already";
+  EXPECT_TRUE(device.m_copiedFiles[1].done && device.m_copiedFiles[3].done);
+  EXPECT_FALSE(device.m_copiedFiles[2].done);
+  EXPECT_FALSE(device.m_markedForDeletion);
+  ExpectBackInRootOutOfFileMode();
+
+  device.m_copiedFiles = {{u"A.TML", true, false}, {u"C.TML", true, false}};
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);  // wake-up, folder change
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
+  EXPECT_FALSE(device.DeleteMarkedFiles(u"M0000000"));
+  EXPECT_FALSE(device.m_copiedFiles[0].done);
+  EXPECT_FALSE(device.m_copiedFiles[1].done);
+  EXPECT_EQ(Files().FileNames("M0000000"), (std::vector<std::string>{"A.TML", "C.TML"}));
+  EXPECT_TRUE(device.m_markedForDeletion);
+  ExpectBackInRootOutOfFileMode();
+}
+
+TEST_F(QVDeviceFolders, TheParameterFileIsFoundOnlyUnderItsExactName) {
+  EXPECT_FALSE(device.HasParameterFile());
+  Files().AddFile("parametr.tmr", Bytes(1041));
+  EXPECT_FALSE(device.HasParameterFile());
+  EXPECT_TRUE(rig.recorder.FileMode()) << "the caller leaves file mode";
+
+  qvtest::RecorderRig other;
+  CQVDevice fresh{other.Library()};
+  other.recorder.Files().AddFile("PARAMETR.TMR", Bytes(1041));
+  EXPECT_TRUE(fresh.HasParameterFile());
+}
+
+}  // namespace

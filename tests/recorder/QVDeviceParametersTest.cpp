@@ -1,0 +1,212 @@
+// The parameter record exchange with the simulated recorder: reading by firmware version into
+// the parameter copy, refusing a bad record without touching the copy, writing in chunks with
+// the extension, committing, verifying and uploading the user-definition folder.
+#include <gtest/gtest.h>
+
+#include "base/FileSystem.h"
+#include "base/UITextTable.h"
+#include "recorder/QVDevice.h"
+#include "tests/recorder/ScopedDataRoot.h"
+#include "tests/support/measdata/ParameterRecordBuilder.h"
+#include "tests/support/recorder/RecorderRig.h"
+
+namespace {
+
+using qvtest::AnswerPoint;
+using qvtest::Direction;
+using qvtest::Fault;
+using Bytes = std::vector<std::uint8_t>;
+using Chunks = std::vector<std::pair<std::size_t, std::size_t>>;
+
+Bytes Record(std::size_t length) { return qvtest::ParameterRecordBuilder(length).Typical().Build(); }
+
+Bytes Held(const Bytes& record) {
+  Bytes held = record;
+  held.resize(qvtest::SimulatedRecorder::kRecordLength);
+  return held;
+}
+
+struct ProgressLog final : platform::Progress {
+  void SetText(std::u16string_view text) override { texts.emplace_back(text); }
+  std::vector<std::u16string> texts;
+};
+
+class QVDeviceParameters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qv::LoadGermanUITexts(g_UIText);
+    std::filesystem::create_directories(root.Path() / "Segami" / "Fedresu");
+  }
+  // A recorder at `version` holding the typical record of its length.
+  void UseFirmware(const std::string& version) {
+    rig.recorder.firmwareVersion = version;
+    rig.recorder.parameterRecord = Held(Record(rig.recorder.RecordLengthForVersion()));
+  }
+  Bytes Copy() const {
+    const auto data = std::as_const(device.m_intern).Data();
+    return {data.begin(), data.end()};
+  }
+  std::size_t RecordBytesSent() const {
+    for (const auto& entry : rig.line.Transcript())
+      if (entry.direction == Direction::ToHost && !entry.bytes.empty() && entry.bytes[0] == 'p') return entry.bytes.size() - 1;
+    return 0;
+  }
+
+  qvtest::ScopedDataRoot root;
+  qvtest::RecorderRig rig;
+  CQVDevice device{rig.Library()};
+};
+
+TEST_F(QVDeviceParameters, ReadsTheRecordOfEachFirmwareIntoTheCopy) {
+  struct Case {
+    const char* version;
+    std::uint32_t length;
+    bool oldFormat;
+  };
+  for (const Case& c : {Case{"1.42", 1102, false}, Case{"1.27", 1102, false}, Case{"1.26", 1041, false},
+                        Case{"1.06", 1041, false}, Case{"1.05", 1041, true}}) {
+    SCOPED_TRACE(c.version);
+    qvtest::RecorderRig rig2;
+    CQVDevice reader{rig2.Library()};
+    rig2.recorder.firmwareVersion = c.version;
+    const Bytes record = Record(c.length);
+    rig2.recorder.parameterRecord = Held(record);
+    rig2.recorder.Files().AddFile("FEDRESU/SWGLEAR.DAT", Bytes(CQVInternStruct::kLimitSetFileSize, 0));
+    reader.m_settingsChanged = true;
+    ProgressLog progress;
+
+    ASSERT_TRUE(reader.ReadParameters(&progress));
+    const auto data = std::as_const(reader.m_intern).Data();
+    EXPECT_EQ(Bytes(data.begin(), data.end()), record);
+    EXPECT_EQ(reader.m_intern.m_length, c.length);
+    EXPECT_EQ(reader.m_intern.m_oldFormat, c.oldFormat);
+    EXPECT_FLOAT_EQ(reader.m_intern.m_version, std::stof(c.version));
+    EXPECT_TRUE(reader.m_intern.m_valid);
+    EXPECT_EQ(reader.m_intern.m_sensitivityZ, 25876);
+    EXPECT_TRUE(reader.m_settingsRead);
+    EXPECT_FALSE(reader.m_settingsChanged);
+    EXPECT_EQ(progress.texts, (std::vector<std::u16string>{u"Lese Parameter", u"Lese Benutzereinstellungen"}));
+    EXPECT_TRUE(std::filesystem::exists(root.Path() / "Segami" / "Fedresu" / "SWGLEAR.DAT"));
+    EXPECT_FALSE(rig2.recorder.FileMode());
+    EXPECT_EQ(rig2.recorder.Files().CurrentPath(), "");
+  }
+}
+
+// Each bad read leaves the copy exactly as it was, forgets that settings were read and closes
+// the bridge.
+TEST_F(QVDeviceParameters, ABadRecordLeavesTheCopyAsItWas) {
+  struct Case {
+    const char* what;
+    std::optional<Fault> fault;  // on the 'p' answer
+    bool badCheckWord;
+  };
+  const Case cases[] = {
+      {"a wrong check word", std::nullopt, true},
+      {"a record cut short", Fault::Short(600), false},
+      {"no answer", Fault::Silence(), false},
+      {"a wrong echo", Fault::Replace({'q'}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseFirmware("1.42");
+    if (c.badCheckWord) rig.recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().Raw();
+    if (c.fault) {
+      rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);  // clock, version
+      rig.recorder.InjectFault(AnswerPoint::Reply, *c.fault);
+    }
+    const Bytes before = Copy();
+    const auto sensitivity = device.m_intern.m_sensitivityZ;
+    device.m_settingsRead = true;
+
+    EXPECT_FALSE(device.ReadParameters(nullptr));
+    EXPECT_EQ(Copy(), before);
+    EXPECT_EQ(device.m_intern.m_sensitivityZ, sensitivity);
+    EXPECT_FALSE(device.m_intern.m_oldFormat);
+    EXPECT_FALSE(device.m_settingsRead);
+    EXPECT_FALSE(device.IsOpen());
+  }
+}
+
+TEST_F(QVDeviceParameters, WritesInChunksWithTheExtensionCommitsVerifiesAndUploadsTheUserFolder) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  device.m_intern.m_sensitivityZ = 30000;
+  device.m_intern.Encode();
+  device.m_settingsChanged = true;
+  rig.line.ClearTranscript();
+  ProgressLog progress;
+
+  ASSERT_TRUE(device.WriteParameters(&progress));
+  EXPECT_EQ(rig.recorder.RecordChunks(), (Chunks{{0, 245}, {245, 245}, {490, 245}, {735, 245}, {980, 61}, {1045, 61}}));
+  EXPECT_EQ(rig.recorder.RecordCommits(), 1);
+  EXPECT_EQ(rig.recorder.parameterRecord, Copy());
+  std::vector<std::size_t> recordWrites;
+  for (const Bytes& write : rig.line.Writes(Direction::ToRecorder))
+    if (write.size() == 1 && (write[0] == 'e' || write[0] == 'g' || write[0] == 'p')) {
+      recordWrites.push_back(write[0]);
+    } else if (!write.empty() && write[0] == 'w') {
+      recordWrites.push_back(write.size());
+    }
+  EXPECT_EQ(recordWrites, (std::vector<std::size_t>{5, 5, 5, 5, 5, 5, 'e', 'g', 'p'}))
+      << "each chunk's head of five bytes; its rest goes out in a second write";
+  const auto local = qv::ReadWholeFile(LimitSetFilePath(), 1 << 20);
+  ASSERT_TRUE(local.has_value());
+  ASSERT_NE(rig.recorder.Files().File("FEDRESU/SWGLEAR.DAT"), nullptr);
+  EXPECT_EQ(*rig.recorder.Files().File("FEDRESU/SWGLEAR.DAT"), *local);
+  EXPECT_FALSE(device.m_settingsChanged);
+  EXPECT_EQ(progress.texts, (std::vector<std::u16string>{u"Schreibe Parameter", u"Schreibe Benutzereinstellungen"}));
+  EXPECT_FALSE(rig.recorder.FileMode());
+}
+
+TEST_F(QVDeviceParameters, ARecordOfTheShortLayoutIsWrittenWithoutAnExtension) {
+  UseFirmware("1.26");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  ASSERT_TRUE(device.WriteParameters(nullptr));
+  EXPECT_EQ(rig.recorder.RecordChunks(), (Chunks{{0, 245}, {245, 245}, {490, 245}, {735, 245}, {980, 61}}));
+  EXPECT_EQ(Bytes(rig.recorder.parameterRecord.begin(), rig.recorder.parameterRecord.begin() + 1041), Copy());
+}
+
+TEST_F(QVDeviceParameters, ACommitAnsweredWithinTenSecondsCountsAndALaterOneClosesTheBridge) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  rig.recorder.rawReplyDelayMs['e'] = 9000;
+  EXPECT_TRUE(device.WriteParameters(nullptr));
+
+  rig.recorder.rawReplyDelayMs['e'] = 11000;
+  rig.recorder.Files().AddFolder("FEDRESU");
+  const std::size_t uploadsBefore = rig.recorder.Files().FileNames("FEDRESU").size();
+  EXPECT_FALSE(device.WriteParameters(nullptr));
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(rig.recorder.Files().FileNames("FEDRESU").size(), uploadsBefore);
+}
+
+TEST_F(QVDeviceParameters, AReadBackThatDiffersFailsAndUploadsNothing) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  device.m_intern.m_sensitivityZ = 31000;
+  device.m_intern.Encode();
+  // The recorder answers the commit but keeps its old record.
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 8);  // clock, version, six chunks
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Replace({'e'}));
+  EXPECT_FALSE(device.WriteParameters(nullptr));
+  EXPECT_EQ(rig.recorder.RecordCommits(), 0);
+  EXPECT_TRUE(rig.recorder.Files().FileNames("FEDRESU").empty());
+}
+
+TEST_F(QVDeviceParameters, ARecorderThatStopsDuringTheChunksGetsNoCommit) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  const Bytes held = rig.recorder.parameterRecord;
+  device.m_intern.m_sensitivityZ = 31000;
+  device.m_intern.Encode();
+  rig.line.ClearTranscript();
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // clock, version, two chunks
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Silence());
+  EXPECT_FALSE(device.WriteParameters(nullptr));
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(rig.recorder.RecordCommits(), 0);
+  EXPECT_EQ(rig.recorder.parameterRecord, held);
+  for (const Bytes& write : rig.line.Writes(Direction::ToRecorder)) EXPECT_NE(write, Bytes{'e'});
+}
+
+}  // namespace
