@@ -262,6 +262,25 @@ TEST(RideEvaluation, DriftBeyondTheLimitFailsTheRide) {
   }
 }
 
+TEST(RideEvaluation, DriftSumAtTheLimitPassesAndOneCountMoreFails) {
+  // A clean ride sums to zero; 11 counts more on 2998 samples of its constant speed, well
+  // inside the ride, and 5 on one of them make the drift sum exactly L = 32983.
+  RideProfile p = Profile(1, 0, 0);
+  p.constantSamples = 4000;
+  const RideTruth truth = BuildRide(p);
+  const int first = truth.accelerationEnd + 500;
+  for (int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    std::vector<std::int16_t> z = truth.z;
+    for (int k = first; k < first + 2998; ++k) z[k] = static_cast<std::int16_t>(z[k] + 11);
+    z[first + 1500] = static_cast<std::int16_t>(z[first + 1500] + 5 + extra);
+    const Evaluated e = Evaluate(z);
+    ASSERT_LE(e.figures.rideStart, truth.motionStart);
+    ASSERT_GE(e.figures.stop, truth.motionEnd);
+    EXPECT_EQ(e.ok, extra == 0);
+  }
+}
+
 TEST(RideEvaluation, IncompleteRideFails) {
   // The recording ends during constant speed: the stop found lies before the ride start.
   RideProfile p = Profile(1, 0, 10);
