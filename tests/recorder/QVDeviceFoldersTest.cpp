@@ -8,6 +8,7 @@
 #include "base/UITextTable.h"
 #include "recorder/QVDevice.h"
 #include "tests/recorder/ScopedDataRoot.h"
+#include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
 #include "tests/support/recorder/WireBytes.h"
 
@@ -16,6 +17,7 @@ namespace {
 using qvtest::AnswerPoint;
 using qvtest::Bytes;
 using qvtest::Fault;
+using qvtest::ProgressLog;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
   Bytes bytes(size);
@@ -33,11 +35,6 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
   std::sort(entries.begin(), entries.end());
   return entries;
 }
-
-struct ProgressLog final : platform::Progress {
-  void SetText(std::u16string_view text) override { texts.emplace_back(text); }
-  std::vector<std::u16string> texts;
-};
 
 class QVDeviceFolders : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "recorder/QVDevice.h"
 #include "tests/recorder/ScopedDataRoot.h"
 #include "tests/support/measdata/ParameterRecordBuilder.h"
+#include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using qvtest::AnswerPoint;
 using qvtest::Direction;
 using qvtest::Fault;
+using qvtest::ProgressLog;
 using Bytes = std::vector<std::uint8_t>;
 using Chunks = std::vector<std::pair<std::size_t, std::size_t>>;
 
@@ -25,11 +27,6 @@ Bytes Held(const Bytes& record) {
   held.resize(qvtest::SimulatedRecorder::kRecordLength);
   return held;
 }
-
-struct ProgressLog final : platform::Progress {
-  void SetText(std::u16string_view text) override { texts.emplace_back(text); }
-  std::vector<std::u16string> texts;
-};
 
 class QVDeviceParameters : public ::testing::Test {
  protected:
@@ -158,12 +155,45 @@ TEST_F(QVDeviceParameters, WritesInChunksWithTheExtensionCommitsVerifiesAndUploa
   EXPECT_FALSE(rig.recorder.FileMode());
 }
 
+// Below 1.27 the copy holds 1041 bytes (below 1.06 in the old layout, kept as read): there is
+// no extension to send, and the recorder keeps its own.
 TEST_F(QVDeviceParameters, ARecordOfTheShortLayoutIsWrittenWithoutAnExtension) {
+  for (const char* version : {"1.26", "1.05"}) {
+    SCOPED_TRACE(version);
+    qvtest::RecorderRig rig2;
+    CQVDevice writer{rig2.Library()};
+    rig2.recorder.firmwareVersion = version;
+    rig2.recorder.parameterRecord = Held(Record(1041));
+    ASSERT_TRUE(writer.ReadParameters(nullptr));
+    writer.m_intern.m_sensitivityZ = 30001;
+    writer.m_intern.Encode();
+    const auto data = std::as_const(writer.m_intern).Data();
+    const Bytes written(data.begin(), data.end());
+    ASSERT_EQ(written.size(), 1041u);
+
+    ASSERT_TRUE(writer.WriteParameters(nullptr));
+    EXPECT_EQ(rig2.recorder.RecordChunks(), (Chunks{{0, 245}, {245, 245}, {490, 245}, {735, 245}, {980, 61}}));
+    EXPECT_EQ(Bytes(rig2.recorder.parameterRecord.begin(), rig2.recorder.parameterRecord.begin() + 1041), written);
+    EXPECT_EQ(Bytes(rig2.recorder.parameterRecord.begin() + 1041, rig2.recorder.parameterRecord.end()), Bytes(61, 0));
+  }
+}
+
+TEST_F(QVDeviceParameters, TheReadBackWaitsFiveSecondsForTheRecorderToPrepare) {
   UseFirmware("1.26");
-  ASSERT_TRUE(device.ReadParameters(nullptr));
-  ASSERT_TRUE(device.WriteParameters(nullptr));
-  EXPECT_EQ(rig.recorder.RecordChunks(), (Chunks{{0, 245}, {245, 245}, {490, 245}, {735, 245}, {980, 61}}));
-  EXPECT_EQ(Bytes(rig.recorder.parameterRecord.begin(), rig.recorder.parameterRecord.begin() + 1041), Copy());
+  ASSERT_TRUE(device.Connect());
+  CQVDevice::RecordBuffer buffer{};
+  rig.recorder.rawReplyDelayMs['g'] = 4900;
+  device.m_settingsChanged = true;
+  ASSERT_TRUE(device.ReadBackParameters(buffer));
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 1041, rig.recorder.parameterRecord.begin()));
+  EXPECT_TRUE(std::all_of(buffer.begin() + 1041, buffer.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(device.m_settingsRead);
+  EXPECT_FALSE(device.m_settingsChanged);
+
+  rig.recorder.rawReplyDelayMs['g'] = 5100;
+  EXPECT_FALSE(device.ReadBackParameters(buffer));
+  EXPECT_FALSE(device.m_settingsRead);
+  EXPECT_FALSE(device.IsOpen());
 }
 
 TEST_F(QVDeviceParameters, ACommitAnsweredWithinTenSecondsCountsAndALaterOneClosesTheBridge) {
