@@ -43,7 +43,7 @@ CDataWnd::CDataWnd(std::uint32_t fillColor, std::uint32_t borderColor)
 RectI CDataWnd::CalcSize() {
   if (m_entries.empty()) return RectI{};
   const Longest longest = LongestTexts(m_entries);
-  const QFontMetricsF metrics(ChartFont(m_fontSize));
+  const QFontMetricsF metrics(ChartFont(m_fontSize, m_fontName));
   auto measure = [&](const std::u16string& text, qreal x) {
     return QRectF(x, 0, metrics.horizontalAdvance(ToQ(text)) + m_gap, metrics.height());
   };
@@ -149,7 +149,7 @@ void CDataWnd::DrawEntries(QPainter& graphics) {
   if (m_entries.empty() || m_rowRect.width() <= FLT_EPSILON || m_rowRect.height() <= FLT_EPSILON) {
     return;
   }
-  const QFont font = ChartFont(m_fontSize);
+  const QFont font = ChartFont(m_fontSize, m_fontName);
   graphics.setRenderHint(QPainter::TextAntialiasing);
   QRectF row = m_rowRect.translated(0, m_gap);
   for (const auto& [id, entry] : m_entries) row.translate(0, DrawEntry(font, graphics, entry, row));

@@ -32,8 +32,8 @@ QPen HairlineOr(QPen pen, const QPainter& graphics) {
   return pen;
 }
 
-QFont ChartFont(double pointSize) {
-  QFont font(QStringLiteral("Verdana"));
+QFont ChartFont(double pointSize, const QString& family) {
+  QFont font(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pointSize);
   font.setBold(true);

@@ -12,7 +12,7 @@ QPen MakePen(std::uint32_t argb, float width, int dashStyle);
 // A one-pixel pen drawn by the painter's fast hairline path: the same line on an unscaled
 // device, and dashed lines cost no more than solid ones.
 QPen HairlineOr(QPen pen, const class QPainter& graphics);
-// Bold "Verdana" of the given point size, or the nearest installed sans-serif face.
-QFont ChartFont(double pointSize);
+// A bold face of the given point size ("Verdana" unless told), or the nearest installed sans-serif.
+QFont ChartFont(double pointSize, const QString& family = QStringLiteral("Verdana"));
 // The colour with its alpha set to 0x40, as faint lines and highlights are drawn.
 std::uint32_t FaintColor(std::uint32_t argb);
