@@ -129,10 +129,12 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
 
   ListingText text;
   std::size_t total = 0;
+  bool answered = false;
   // Blocks that stop coming, or anything but a block, end the listing.
   while (!text.Ended()) {
     std::array<std::uint8_t, 2> head{};
     if (Read(head, kListingBlockTimeoutMs) < 2 || head[0] != 'a') break;
+    answered = true;
     std::vector<std::uint8_t> block(head[1]);
     total += block.size();
     if (Read(block, kListingBlockTimeoutMs) < static_cast<int>(block.size()) || total > kMaxListingBytes) {
@@ -142,7 +144,9 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
     for (std::uint8_t b : block)
       if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, *target, folderMode);
   }
-  return true;
+  // Not a single block: the recorder did not answer, which says nothing about the folder.
+  if (!answered) CloseTransfer();
+  return answered;
 }
 
 // The reply: CR, NAME, blank, the size as 32-bit little-endian, CR, '>', CR.

@@ -109,6 +109,19 @@ TEST_P(QVDeviceFileSystem, AListingThatStopsIsCompleteButAShortBlockFailsAndLeav
   EXPECT_FALSE(device.ReadDir(-2, true));
 }
 
+TEST_P(QVDeviceFileSystem, AListingThatNeverStartsIsNoEmptyFolder) {
+  const Fault faults[] = {Fault::Silence(), Fault::Replace({'?'})};
+  for (const Fault& fault : faults) {
+    device.m_awake = false;
+    ASSERT_TRUE(device.ReadDir(-1, false));
+    ASSERT_FALSE(device.m_rootDirs.empty());
+    rig.recorder.InjectFault(AnswerPoint::Reply, fault);
+    EXPECT_FALSE(device.ReadDir(-1, false));
+    EXPECT_TRUE(device.m_rootDirs.empty());
+    EXPECT_FALSE(device.m_awake) << "a failed listing leaves file mode";
+  }
+}
+
 TEST_P(QVDeviceFileSystem, AListingWithoutEndIsCutOff) {
   Bytes endless;
   for (int i = 0; i < 300; ++i) {
