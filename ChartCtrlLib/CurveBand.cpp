@@ -20,6 +20,7 @@ void Extend(ColumnSpans& s, int column, float y0, float y1) {
 // The pen's round tip at a point of the line: it reaches into every column closer than the half
 // width, less far the further away the column lies.
 void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth) {
+  if (x + halfWidth < s.firstColumn || x - halfWidth >= lastColumn + 1.0) return;
   const int from = std::max(s.firstColumn, static_cast<int>(std::floor(x - halfWidth)));
   const int to = std::min(lastColumn, static_cast<int>(std::floor(x + halfWidth)));
   for (int c = from; c <= to; ++c) {
