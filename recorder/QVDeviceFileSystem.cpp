@@ -144,9 +144,11 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
     for (std::uint8_t b : block)
       if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, *target, folderMode);
   }
-  // Not a single block: the recorder did not answer, which says nothing about the folder.
-  if (!answered) CloseTransfer();
-  return answered;
+  // Not a single block: the recorder did not answer, which says nothing about the folder. A
+  // bridge that went away cut the listing short rather than ended it.
+  if (answered && IsOpen()) return true;
+  CloseTransfer();
+  return false;
 }
 
 // The reply: CR, NAME, blank, the size as 32-bit little-endian, CR, '>', CR.

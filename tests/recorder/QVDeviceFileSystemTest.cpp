@@ -122,6 +122,16 @@ TEST_P(QVDeviceFileSystem, AListingThatNeverStartsIsNoEmptyFolder) {
   }
 }
 
+TEST_P(QVDeviceFileSystem, AListingCutOffByAnUnpluggedBridgeIsAFailure) {
+  rig.recorder.replyBlockSize = 8;
+  const std::uint64_t unplugAt = rig.clock.NowMicroseconds() + 5000;
+  rig.clock.AddListener([&](std::uint64_t now) {
+    if (now >= unplugAt && rig.line.Connected()) rig.line.Unplug();
+  });
+  EXPECT_FALSE(device.ReadDir(-1, false));
+  EXPECT_FALSE(device.m_rootDirs.empty()) << "part of the listing came before the bridge went";
+}
+
 TEST_P(QVDeviceFileSystem, AListingWithoutEndIsCutOff) {
   Bytes endless;
   for (int i = 0; i < 300; ++i) {
