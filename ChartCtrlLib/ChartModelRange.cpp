@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Utf16.h"
+
 double CChartModel::GetFullStartX() const {
   return m_zoomHistory.empty() ? m_startX : m_zoomHistory.front().first;
 }
@@ -160,4 +163,8 @@ bool CChartModel::ScaleSelectedChart(double steps) {
   const double next = m + steps * step;
   chart->m_multiplier = steps < 0 ? std::max(next, 0.1) : next;
   return true;
+}
+
+std::u16string CChartModel::RangeBoxText(double x) const {
+  return u"X = " + qv::AsciiToUtf16(qv::FormatGeneral(x, m_precision));
 }

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "base/Numbers.h"
-#include "base/Utf16.h"
-
 void CChartModel::ClearTrackingPoint() {
   m_trackedPoints.clear();
   m_trackX = DBL_MAX;
@@ -84,8 +81,4 @@ void CChartModel::MakeLegendEntries(LabelEntries& entries) const {
     LabelEntry entry;
     if (MakeLegendEntry(*chart, entry)) entries.emplace(id, std::move(entry));
   }
-}
-
-std::u16string CChartModel::RangeBoxText(double x) const {
-  return u"X = " + qv::AsciiToUtf16(qv::FormatGeneral(x, m_precision));
 }
