@@ -44,7 +44,7 @@ void CopyMeasurementFolder(benchmark::State& state) {
     CQVDevice device{rig.Library()};
     const std::uint64_t start = rig.clock.NowMicroseconds();
     state.ResumeTiming();
-    const bool copied = device.ReadMeasurements(local.Path(), u"M0000000", nullptr);
+    const bool copied = device.ReadMeasurements(local.Path(), CQVDevice::kMeasurementFolder, nullptr);
     state.PauseTiming();
     if (!copied || device.m_copiedFiles.size() != rides.size()) state.SkipWithError("the copy failed");
     const double seconds = static_cast<double>(rig.clock.NowMicroseconds() - start) / 1e6;

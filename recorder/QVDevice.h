@@ -33,7 +33,8 @@ class CQVDevice : public CHIDDevice {
   static constexpr float kVersionCurrent = 1.42f;      // the firmware the program brings
   static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
   static constexpr int kLanguageCount = 15;
-  static constexpr std::uint32_t kMaxChunk = 243;  // data bytes of one read chunk
+  static constexpr char16_t kMeasurementFolder[] = u"M0000000";  // the recorder's measurements
+  static constexpr std::uint32_t kMaxChunk = 243;                 // data bytes of one read chunk
   // Nothing the recorder holds comes near this; a larger size is not believed.
   static constexpr std::uint32_t kMaxRecorderFileSize = 16u << 20;
   using RecordBuffer = std::array<std::uint8_t, CTMLItemParameters::kFullLength>;

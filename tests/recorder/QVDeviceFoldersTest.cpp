@@ -8,6 +8,7 @@
 #include "base/UITextTable.h"
 #include "recorder/QVDevice.h"
 #include "tests/recorder/ScopedDataRoot.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
 #include "tests/support/recorder/WireBytes.h"
@@ -83,6 +84,17 @@ TEST_F(QVDeviceFolders, CopiesTheMeasurementFolderWithALargeAndAnEmptyFile) {
                                                          u"Lade Messungen ( 2/3 )", u"Lade Messungen ( 3/3 )"}));
   EXPECT_EQ(rig.recorder.ClockSetting().size(), 12u) << "the clock is set first";
   ExpectBackInRootOutOfFileMode();
+}
+
+TEST(QVDeviceFoldersThroughCp2110Reports, CopiesTheMeasurementFolderDownToTheHidReports) {
+  qvtest::RecorderRig rig{qvtest::RecorderRig::Way::Cp2110Reports};
+  CQVDevice device{rig.Library()};
+  qvtest::TempFolder local;
+  const Bytes ride = Pattern(5000, 3);
+  rig.recorder.Files().AddFile("M0000000/A.TML", ride);
+  ASSERT_TRUE(device.ReadMeasurements(local.Path(), CQVDevice::kMeasurementFolder, nullptr));
+  EXPECT_EQ(qv::ReadWholeFile(local.Path() / "A.TML", 1 << 20), ride);
+  EXPECT_FALSE(rig.recorder.FileMode());
 }
 
 TEST_F(QVDeviceFolders, AFailedCopyEndsTheRunAndKeepsTheCopiesBeforeIt) {
