@@ -2,7 +2,6 @@
 // of the window, the tracking label and the legend.
 #include "ChartCtrlLib/ChartContainer.h"
 
-
 CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
     : QWidget(parent), CChartModel(std::move(name)) {
   setFocusPolicy(Qt::StrongFocus);

@@ -5,7 +5,9 @@ bool CChartContainer::TrackingLabelExists() const {
   return m_pTrackingLabel != nullptr && m_pTrackingLabel->IsCreated();
 }
 
-bool CChartContainer::LegendExists() const { return m_pLegend != nullptr && m_pLegend->IsCreated(); }
+bool CChartContainer::LegendExists() const {
+  return m_pLegend != nullptr && m_pLegend->IsCreated();
+}
 
 CDataWnd* CChartContainer::ShowTrackingLabel(int x, int y) {
   if (m_charts.empty()) return m_pTrackingLabel.get();

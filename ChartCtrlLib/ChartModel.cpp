@@ -22,17 +22,16 @@ std::u16string CChartModel::MakeChartName(const std::u16string& name, int id) co
   const std::u16string digits = qv::AsciiToUtf16(qv::FormatInt(id));
   if (name.empty()) return u"Chart_" + digits;
   if (name.size() > 16) {
-    const auto keep = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
-        0, 15 - static_cast<std::ptrdiff_t>(digits.size())));
+    const auto keep = static_cast<std::size_t>(
+        std::max<std::ptrdiff_t>(0, 15 - static_cast<std::ptrdiff_t>(digits.size())));
     return name.substr(0, keep) + u"_" + digits;
   }
   if (FindChartByName(name) != nullptr) return name + u"_" + digits;
   return name;
 }
 
-int CChartModel::AddChart(const std::vector<PointT<double>>& points, int dashStyle,
-                          float penWidth, float tension, std::uint32_t color,
-                          const std::u16string& name) {
+int CChartModel::AddChart(const std::vector<PointT<double>>& points, int dashStyle, float penWidth,
+                          float tension, std::uint32_t color, const std::u16string& name) {
   if (points.size() < 3) return -1;
   const int id = GetMaxChartId() + 1;
   if (m_charts.count(id) != 0) return -1;

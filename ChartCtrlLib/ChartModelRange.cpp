@@ -1,9 +1,8 @@
 // The container model's X range with its zoom history, the scales and the data/screen transform.
-#include "ChartCtrlLib/ChartModel.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "ChartCtrlLib/ChartModel.h"
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 
@@ -110,7 +109,8 @@ std::pair<double, double> CChartModel::ZoomInRange() const {
   return {m_startX + 0.1 * w, m_endX - 0.1 * w};
 }
 
-// A span that is empty, reversed or not finite is taken as one data unit, so no scale divides by zero.
+// A span that is empty, reversed or not finite is taken as one data unit, so no scale divides by
+// zero.
 static double UsableSpan(double span) { return span > 0 && std::isfinite(span) ? span : 1.0; }
 
 std::pair<double, double> CChartModel::CalcScales(const RectF& rect, double startX, double endX,
@@ -133,7 +133,9 @@ ChartTransform CChartModel::CalcTransform(double startX, double endX, double yMi
   return MakeTransform(sx, sy, vert, horz, startX, endX, yMin, yMax, true);
 }
 
-void CChartModel::UpdateTransform() { m_transform = CalcTransform(m_startX, m_endX, m_yMin, m_yMax); }
+void CChartModel::UpdateTransform() {
+  m_transform = CalcTransform(m_startX, m_endX, m_yMin, m_yMax);
+}
 
 PointT<double> CChartModel::MousePointToData(int x, int y) {
   if (!m_transform) UpdateTransform();

@@ -1,8 +1,8 @@
 // The container model's tracking: which curve points lie under the tracking line, and the rows
 // the tracking label and the legend show for them.
-#include "ChartCtrlLib/ChartModel.h"
-
 #include <cmath>
+
+#include "ChartCtrlLib/ChartModel.h"
 
 void CChartModel::ClearTrackingPoint() {
   m_trackedPoints.clear();

@@ -1,10 +1,9 @@
 // The stroke of one curve: its line (as per-column spans when dense), the selection
 // highlight and the point markers.
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLineF>
 #include <QPointF>
-
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +30,8 @@ static QPainterPath CardinalSpline(const std::vector<PointF>& pts, float tension
   return path;
 }
 
-static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tension, const QPen& pen) {
+static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tension,
+                       const QPen& pen) {
   g.setPen(pen);
   g.setBrush(Qt::NoBrush);
   if (tension != 0.0f) {
@@ -42,8 +42,10 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
     std::vector<PointF> kept;
     DecimateByColumn(pts, kept);
     const QRectF area = g.hasClipping() ? g.clipBoundingRect() : QRectF(g.window());
-    const int first = static_cast<int>(std::max<double>(std::floor(area.left()), std::floor(kept.front().x)));
-    const int last = static_cast<int>(std::min<double>(std::ceil(area.right()), std::floor(kept.back().x)));
+    const int first =
+        static_cast<int>(std::max<double>(std::floor(area.left()), std::floor(kept.front().x)));
+    const int last =
+        static_cast<int>(std::min<double>(std::ceil(area.right()), std::floor(kept.back().x)));
     DrawColumnSpans(g, MakeColumnSpans(kept, static_cast<float>(pen.widthF() / 2), first, last),
                     pen.color());
     return;
@@ -58,7 +60,8 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
   // Opaque lines go segment by segment, far cheaper than one self-crossing outline; square caps
   // close the joins.
   std::vector<QLineF> segments(pts.size() - 1);
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) segments[i] = QLineF(ToQt(pts[i]), ToQt(pts[i + 1]));
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+    segments[i] = QLineF(ToQt(pts[i]), ToQt(pts[i + 1]));
   QPen segmentPen = pen;
   segmentPen.setCapStyle(Qt::SquareCap);
   g.setPen(segmentPen);

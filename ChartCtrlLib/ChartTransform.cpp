@@ -27,7 +27,8 @@ static double Finite(double value) { return std::isfinite(value) ? value : DBL_M
 PointT<double> ScreenToData(PointF screen, const ChartTransform& t, double multiplier) {
   PointT<double> p{DBL_MAX, DBL_MAX};
   if (t.scaleX != 0.0) p.x = Finite((screen.x - t.offsetX) / t.scaleX);
-  if (t.scaleY != 0.0 && multiplier != 0.0) p.y = Finite(((screen.y - t.offsetY) / t.scaleY) / multiplier);
+  if (t.scaleY != 0.0 && multiplier != 0.0)
+    p.y = Finite(((screen.y - t.offsetY) / t.scaleY) / multiplier);
   return p;
 }
 

@@ -1,5 +1,5 @@
-// Column spans of dense curves (the line widened by a round pen tip) and their fill: direct blending into 32-bit images (the screen's
-// off-screen bitmap), rectangles through the painter on any other device.
+// Column spans of dense curves (the line widened by a round pen tip) and their fill: direct
+// blending into 32-bit images (the screen's off-screen bitmap), rectangles on any other device.
 #include "ChartCtrlLib/CurveBand.h"
 
 #include <QImage>
@@ -33,7 +33,8 @@ void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth
 
 // The start of segment a-b and where it crosses each column border on the way to b.
 void AddSegment(ColumnSpans& s, PointF a, PointF b, int lastColumn, double halfWidth) {
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+    return;
   AddTip(s, lastColumn, a.x, a.y, halfWidth);
   const double dx = double(b.x) - a.x;
   if (dx <= 0) return;

@@ -11,7 +11,7 @@ class QPainter;
 
 struct ColumnSpans {
   int firstColumn = 0;
-  std::vector<float> top;     // per column from firstColumn; top > bottom marks an empty column
+  std::vector<float> top;  // per column from firstColumn; top > bottom marks an empty column
   std::vector<float> bottom;
 };
 

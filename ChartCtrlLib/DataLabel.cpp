@@ -104,7 +104,8 @@ bool CDataWnd::CreateDataWnd(QWidget* container, bool tracking, int x, int /*y*/
   }
   m_tracking = tracking;
   m_sizeRect = CalcSize();
-  m_placementRect = tracking ? PlaceLabel(*container, m_sizeRect, x) : PlaceLegend(*container, m_sizeRect);
+  m_placementRect =
+      tracking ? PlaceLabel(*container, m_sizeRect, x) : PlaceLegend(*container, m_sizeRect);
   return true;
 }
 

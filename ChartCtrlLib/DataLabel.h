@@ -50,7 +50,8 @@ class CDataWnd : public QWidget {
 
  private:
   void DrawEntries(QPainter& graphics);
-  float DrawEntry(const QFont& font, QPainter& graphics, const LabelEntry& entry, const QRectF& row);
+  float DrawEntry(const QFont& font, QPainter& graphics, const LabelEntry& entry,
+                  const QRectF& row);
   bool m_created = false;
 };
 

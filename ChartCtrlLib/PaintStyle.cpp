@@ -12,11 +12,16 @@ std::uint32_t FaintColor(std::uint32_t argb) { return (argb & 0x00FFFFFFu) | 0x4
 
 static QList<qreal> DashPattern(int dashStyle) {
   switch (dashStyle) {
-    case DashStyleDash: return {3, 1};
-    case DashStyleDot: return {1, 1};
-    case DashStyleDashDot: return {3, 1, 1, 1};
-    case DashStyleDashDotDot: return {3, 1, 1, 1, 1, 1};
-    default: return {};
+    case DashStyleDash:
+      return {3, 1};
+    case DashStyleDot:
+      return {1, 1};
+    case DashStyleDashDot:
+      return {3, 1, 1, 1};
+    case DashStyleDashDotDot:
+      return {3, 1, 1, 1, 1, 1};
+    default:
+      return {};
   }
 }
 

@@ -58,7 +58,8 @@ std::pair<It, It> FindXRangeSorted(It first, It end, double startX, double endX)
   if (!(startX < endX)) return FindXRange(first, end, startX, endX);
   const auto byX = [](const auto& p, double x) { return p.x < x; };
   It lower = std::lower_bound(first, end, startX, byX);
-  It from = lower != end && lower->x == startX ? lower : (lower != first ? std::prev(lower) : first);
+  It from =
+      lower != end && lower->x == startX ? lower : (lower != first ? std::prev(lower) : first);
   return {from, std::lower_bound(lower, end, endX, byX)};
 }
 

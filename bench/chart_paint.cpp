@@ -39,7 +39,8 @@ void Paint(benchmark::State& state, CChartContainer& chart) {
 void BM_FullRepaintSixCurves(benchmark::State& state) {
   CChartContainer chart;
   chart.resize(1920, 1080);
-  for (int c = 0; c < 6; ++c) chart.AddChart(NoisyCurve(65535, c), 0, 2.0f, 0.0f, kColours[c], false, {});
+  for (int c = 0; c < 6; ++c)
+    chart.AddChart(NoisyCurve(65535, c), 0, 2.0f, 0.0f, kColours[c], false, {});
   chart.m_yMin = -4;
   chart.m_yMax = 4;
   Paint(state, chart);

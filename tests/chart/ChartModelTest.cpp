@@ -105,7 +105,7 @@ TEST_F(ChartModelTest, ZoomRefusals) {
     double a, b;
     bool accepted;
   } cases[] = {
-      {-5, 20, false},  // both ends outside, even though covering the range
+      {-5, 20, false},                 // both ends outside, even though covering the range
       {-5, 5, true},   {5, 5, false},  // a zero-width range is refused
       {NAN, 5, false}, {10, 10.0, false},
   };
@@ -187,7 +187,7 @@ TEST_F(ChartModelTest, AxisPlacementAndTransformBothWays) {
   EXPECT_FLOAT_EQ(t.ToScreenX(2), 3.0f);     // start at the plot's left edge
   EXPECT_FLOAT_EQ(t.ToScreenX(12), 103.0f);  // end at its right edge
   EXPECT_FLOAT_EQ(t.ToScreenY(0), 83.0f);    // zero on the axis, 8/10 of the height down
-  EXPECT_FLOAT_EQ(t.ToScreenY(8), 19.0f);    // 80% of the height for the range, margins in proportion
+  EXPECT_FLOAT_EQ(t.ToScreenY(8), 19.0f);  // 80% of the height for the range, margins in proportion
   EXPECT_FLOAT_EQ(t.ToScreenY(-2), 99.0f);
   const PointT<double> back = ScreenToData(PointF{t.ToScreenX(7.5), t.ToScreenY(3)}, t, 1.0);
   EXPECT_NEAR(back.x, 7.5, 1e-5);
@@ -234,7 +234,7 @@ TEST_F(ChartModelTest, MultipliersAreKeptAtATenthOrAbove) {
 
 TEST_F(ChartModelTest, ScalingTheSelectedCurveByStepsStopsAtATenth) {
   const int id = Add(Curve(0, 10, 1, [](double x) { return x - 5; }));  // largest |y| = 5
-  EXPECT_FALSE(model.ScaleSelectedChart(1));  // scaling off
+  EXPECT_FALSE(model.ScaleSelectedChart(1));                            // scaling off
   model.m_localScaling = true;
   model.m_selectedChartId = model.SelectChart(id);
   model.m_scaleY = 107 * 0.01 / 5 / 0.05;  // one step = 0.05

@@ -73,7 +73,8 @@ TEST(UtilFindXRange, BinarySearchBracketsAsTheLinearPass) {
   for (double s : ends) {
     for (double e : ends) {
       if (!(s < e)) continue;
-      EXPECT_EQ(FindXRangeSorted(pts.begin(), pts.end(), s, e), FindXRange(pts.begin(), pts.end(), s, e))
+      EXPECT_EQ(FindXRangeSorted(pts.begin(), pts.end(), s, e),
+                FindXRange(pts.begin(), pts.end(), s, e))
           << s << ".." << e;
     }
   }
@@ -94,10 +95,12 @@ TEST(ChartFindNearestPoints, WindowIsOpenAtBothEdges) {
   // The window (1.5, 2.5) holds x = 2 only; (0.5, 1.5) excludes 0.5 and 1.5 themselves.
   EXPECT_EQ(chart.FindNearestPoints({2.0, 0}, 1.0, nearest).first, 2u);
   const CChart edge = CurveWith(AtX({0.5, 1.5}));
-  EXPECT_EQ(edge.FindNearestPoints({1.0, 0}, 1.0, nearest), (std::pair<std::size_t, std::size_t>{2, 0}));
+  EXPECT_EQ(edge.FindNearestPoints({1.0, 0}, 1.0, nearest),
+            (std::pair<std::size_t, std::size_t>{2, 0}));
   EXPECT_EQ(chart.FindNearestPoints({-0.4, 0}, 1.0, nearest).first, 0u);
   EXPECT_EQ(chart.FindNearestPoints({2.6, 0}, 1.0, nearest).second, 0u);
-  EXPECT_EQ(chart.FindNearestPoints({1.5, 0}, 1.2, nearest).first, 2u);  // equal distance: later wins
+  EXPECT_EQ(chart.FindNearestPoints({1.5, 0}, 1.2, nearest).first,
+            2u);  // equal distance: later wins
 }
 
 TEST(ChartClone, FullCopiesFlagsElseResetsThem) {
@@ -149,7 +152,8 @@ TEST(CurveDecimation, KeepsFirstLowestHighestLastPerColumnInOrder) {
   const std::vector<PointF> pts{{0.1f, 5}, {0.5f, 9}, {0.6f, 1}, {0.9f, 4}, {1.2f, 3}, {1.3f, 3}};
   std::vector<PointF> kept;
   DecimateByColumn(pts, kept);
-  const std::vector<PointF> expected{{0.1f, 5}, {0.5f, 9}, {0.6f, 1}, {0.9f, 4}, {1.2f, 3}, {1.3f, 3}};
+  const std::vector<PointF> expected{{0.1f, 5}, {0.5f, 9}, {0.6f, 1},
+                                     {0.9f, 4}, {1.2f, 3}, {1.3f, 3}};
   EXPECT_EQ(kept, expected);
   std::vector<PointF> dense;
   for (int i = 0; i < 100; ++i) dense.push_back({i / 50.0f, float(i % 7)});
@@ -176,7 +180,8 @@ TEST(CurveBand, SpansFollowTheLineWidenedByTheRoundPen) {
   EXPECT_LT(v.top[1], v.bottom[1]);
   EXPECT_LT(v.top[3], v.bottom[3]);
   // Points far outside the columns cost nothing and break nothing.
-  const ColumnSpans far = MakeColumnSpans({{-3e30f, 5.0f}, {1.5f, 5.0f}, {4e30f, 5.0f}}, 1.0f, 0, 3);
+  const ColumnSpans far =
+      MakeColumnSpans({{-3e30f, 5.0f}, {1.5f, 5.0f}, {4e30f, 5.0f}}, 1.0f, 0, 3);
   EXPECT_FLOAT_EQ(far.top[3], 4.0f);
   EXPECT_FLOAT_EQ(far.bottom[0], 6.0f);
 }

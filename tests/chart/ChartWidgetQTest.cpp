@@ -1,7 +1,7 @@
 // The chart window driven by mouse, wheel, keys, commands and the context menu, offscreen.
 #include <QAction>
-#include <QImage>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,8 +39,12 @@ class ChartWidgetQTest : public QObject {
   int low = -1;
   int high = -1;
 
-  int ScreenX(double x) const { return static_cast<int>(std::lround(chart->m_transform->ToScreenX(x))); }
-  int ScreenY(double y) const { return static_cast<int>(std::lround(chart->m_transform->ToScreenY(y))); }
+  int ScreenX(double x) const {
+    return static_cast<int>(std::lround(chart->m_transform->ToScreenX(x)));
+  }
+  int ScreenY(double y) const {
+    return static_cast<int>(std::lround(chart->m_transform->ToScreenY(y)));
+  }
   QPoint At(double x, double y) const { return QPoint(ScreenX(x), ScreenY(y)); }
 
  private slots:
@@ -70,7 +74,8 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(chart->m_state, int(StateNewRange));
     QVERIFY(std::fabs(chart->m_startX - 2) < 0.05 && std::fabs(chart->m_endX - 8) < 0.05);
     QCOMPARE(chart->m_zoomHistory.size(), std::size_t(1));
-    QTest::mousePress(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(5, 2));  // ignored in state 2
+    QTest::mousePress(chart.get(), Qt::LeftButton, Qt::ShiftModifier,
+                      At(5, 2));  // ignored in state 2
     QCOMPARE(chart->m_zoomHistory.size(), std::size_t(1));
     QTest::mouseRelease(chart.get(), Qt::LeftButton, Qt::ShiftModifier, At(5, 2));
     QCOMPARE(chart->m_state, int(StateZoomed));
@@ -254,7 +259,8 @@ class ChartWidgetQTest : public QObject {
     const QImage screen = drawAt(1.0f);
     const QImage page = drawAt(1.5f);
     const int x = ScreenX(5.25);
-    const int y = ScreenY(1.0) + 3;  // beyond the 2- and 3-pixel lines, inside the 8-pixel highlight
+    const int y =
+        ScreenY(1.0) + 3;  // beyond the 2- and 3-pixel lines, inside the 8-pixel highlight
     QVERIFY(QColor(screen.pixel(x, y)).green() < 250);
     QCOMPARE(QColor(page.pixel(x, y)), QColor(Qt::white));
   }
@@ -298,7 +304,8 @@ class ChartWidgetQTest : public QObject {
   }
 
   void contextMenuTogglesEveryCurveWhateverItsId() {
-    for (int i = 0; i < 30; ++i) chart->AddChart(Line(0, 10, i), 0, 1.0f, 0.0f, 0xFF000000u, false, {});
+    for (int i = 0; i < 30; ++i)
+      chart->AddChart(Line(0, 10, i), 0, 1.0f, 0.0f, 0xFF000000u, false, {});
     const int last = chart->GetMaxChartId();
     QVERIFY(last > 25);
     chart->ToggleChartVisibility(high);

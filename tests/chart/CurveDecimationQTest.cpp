@@ -71,7 +71,8 @@ class CurveDecimationQTest : public QObject {
       QPainter graphics(&decimated);
       graphics.setRenderHint(QPainter::Antialiasing);
       QPainterPath path;
-      QVERIFY(chart.DrawCurve(chart.m_points, 0.0f, t, path, graphics, 1.0f, model.m_startX, model.m_endX));
+      QVERIFY(chart.DrawCurve(chart.m_points, 0.0f, t, path, graphics, 1.0f, model.m_startX,
+                              model.m_endX));
     }
     QImage full = White();
     {
