@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -17,6 +19,27 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
   std::filesystem::path temporary = target;
   temporary += ".~" + FormatInt(++counter) + ".tmp";
   return temporary;
+}
+
+enum class NewFileResult { Written, Failed, AlreadyThere };
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Where no file was, there is no old content to keep: the bytes go straight into a new file,
+// which a failure removes again. Saves the temporary file's rename, and a file that appeared
+// meanwhile is left to the temporary-file path.
+NewFileResult WriteNewFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(target.c_str(), "wbx"));
+  if (file == nullptr) return errno == EEXIST ? NewFileResult::AlreadyThere : NewFileResult::Failed;
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  written = std::fflush(file.get()) == 0 && written;
+  written = std::fclose(file.release()) == 0 && written;
+  if (written) return NewFileResult::Written;
+  std::error_code ignored;
+  std::filesystem::remove(target, ignored);
+  return NewFileResult::Failed;
 }
 
 }  // namespace
@@ -76,9 +99,13 @@ bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::ui
 
 bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(target, error) && std::filesystem::file_size(target, error) == bytes.size() && !error) {
+  const std::filesystem::file_status status = std::filesystem::status(target, error);
+  if (std::filesystem::is_regular_file(status)) {
     const auto existing = ReadWholeFile(target, bytes.size());
     if (existing && std::equal(existing->begin(), existing->end(), bytes.begin(), bytes.end())) return true;
+  } else if (status.type() == std::filesystem::file_type::not_found) {
+    const NewFileResult created = WriteNewFile(target, bytes);
+    if (created != NewFileResult::AlreadyThere) return created == NewFileResult::Written;
   }
   return SaveFileAtomic(target, bytes);
 }

@@ -35,7 +35,8 @@ class AtomicFile {
 bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 // As SaveFileAtomic, but a target that already holds exactly `bytes` is left as it is, so
-// files rewritten at every start cost no new file when nothing changed.
+// files rewritten at every start cost no new file when nothing changed; a target that does
+// not exist yet is written directly and removed again when the write fails.
 bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 }  // namespace qv

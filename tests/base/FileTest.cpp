@@ -116,3 +116,16 @@ TEST(AtomicFile, SavingTheSameBytesAgainLeavesTheFileInPlace) {
   }
   EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
+
+TEST(AtomicFile, ANewFileWhoseWriteFailsIsNotLeftBehind) {
+  qvtest::TempFolder folder;
+  const auto target = folder.Path() / "glyph.005";
+  {
+    qvtest::FileSizeLimit limit(4096);
+    EXPECT_FALSE(qv::SaveFileAtomicIfChanged(target, Bytes(100000, 9)));
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 0u);
+  EXPECT_FALSE(qv::SaveFileAtomicIfChanged(folder.Path() / "missing" / "a.005", Bytes(3, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomicIfChanged(target, {}));
+  EXPECT_EQ(qv::ReadWholeFile(target, 10), Bytes(0, 0));
+}
