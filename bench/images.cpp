@@ -53,7 +53,9 @@ void FirstStart(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Restart)->Unit(benchmark::kMillisecond);
+// FirstStart runs first: the removal of Restart's data root would otherwise precede it, and
+// ext4 without a journal passes over recently deleted inodes on every file it creates.
 BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Restart)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
