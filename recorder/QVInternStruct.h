@@ -20,7 +20,8 @@ class CQVInternStruct : public CTMLItemParameters {
   CQVInternStruct& operator=(CQVInternStruct&&) noexcept = default;
 
   // Reads names, units and limits from the local limit-set file, then rebuilds every set's
-  // limits from its raw values; a missing file is created from the copy instead.
+  // limits from its raw values; a missing file is created from the copy instead, and one
+  // that is there but cannot be read gives false and stays as it is.
   bool ReadLimitSetFile();
   // Writes the local limit-set file; with `recompute` the limits are first rebuilt from the
   // raw values. The factory sets get their standard names in every language.

@@ -2,6 +2,7 @@
 // slots as the low four bytes of their doubles, and every set's name in every language.
 #include <bit>
 #include <fstream>
+#include <system_error>
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
@@ -56,8 +57,15 @@ std::filesystem::path LimitSetFilePath() {
 }
 
 bool CQVInternStruct::ReadLimitSetFile() {
-  const auto bytes = ReadFileStart(LimitSetFilePath(), kLimitSetFileSize);
-  if (!bytes) return WriteLimitSetFile(true);
+  const std::filesystem::path path = LimitSetFilePath();
+  const auto bytes = ReadFileStart(path, kLimitSetFileSize);
+  if (!bytes) {
+    // Only a missing file is made from the copy; one that is there but unreadable keeps the
+    // recorder's set names and limits.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+    return WriteLimitSetFile(true);
+  }
   ApplyLimitSetFile(*bytes);
   // The file's halves of the doubles cannot be trusted to make whole values again; the raw
   // limits of the record are what the recorder compares, so the limits follow from them.

@@ -151,6 +151,13 @@ TEST_F(LimitSetFileTest, AMissingFileIsCreatedFromTheCopy) {
   EXPECT_FALSE(intern->ReadLimitSetFile());
 }
 
+TEST_F(LimitSetFileTest, AFileThatIsThereButCannotBeOpenedIsNotReplaced) {
+  // A link to itself stands for any file that exists and cannot be read.
+  std::filesystem::create_symlink("swglear.dat", Folder() / "swglear.dat");
+  EXPECT_FALSE(intern->ReadLimitSetFile());
+  EXPECT_TRUE(std::filesystem::is_symlink(Folder() / "swglear.dat"));
+}
+
 TEST_F(LimitSetFileTest, TheRecordersUpperCaseFileIsFoundAndRewrittenInPlace) {
   Bytes file(CQVInternStruct::kLimitSetFileSize, 0);
   file[1] = 1;
