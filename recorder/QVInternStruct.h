@@ -45,6 +45,6 @@ class CQVInternStruct : public CTMLItemParameters {
 
 // The local copy of the recorder's user-definition folder "Fedresu".
 std::filesystem::path UserDefinitionFolder();
-// The local limit-set file: the one in the user-definition folder whatever the case of its
+// The local limit-set file: the newest in the user-definition folder whatever the case of its
 // name (the recorder writes it in upper case), else "swglear.dat" there.
 std::filesystem::path LimitSetFilePath();

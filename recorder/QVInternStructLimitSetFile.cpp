@@ -1,15 +1,18 @@
 // The limit-set file "swglear.dat": unit selections, the eleven limits of each of the 16 set
 // slots as the low four bytes of their doubles, and every set's name in every language.
+#include <algorithm>
 #include <bit>
 #include <fstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "recorder/QVInternStruct.h"
 
 namespace {
@@ -47,13 +50,31 @@ int RawUnitOf(int k) {
 
 bool IsFactorySet(std::uint8_t number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
 
+// The folder's files named like the limit-set file in any case, the newest first: a copy from
+// the recorder in upper case may sit beside our own older one.
+std::vector<std::filesystem::path> LimitSetFileCopies() {
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(UserDefinitionFolder(), error)) {
+    if (qv::AsciiUpper(entry.path().filename().string()) != qv::AsciiUpper(kFileName)) continue;
+    std::error_code timeError;
+    copies.emplace_back(entry.last_write_time(timeError), entry.path());
+  }
+  // Equal times: the name as we write it first.
+  const auto key = [](const auto& copy) { return std::pair(copy.first, copy.second.filename() == kFileName); };
+  std::sort(copies.begin(), copies.end(), [&key](const auto& a, const auto& b) { return key(a) > key(b); });
+  std::vector<std::filesystem::path> paths;
+  for (auto& copy : copies) paths.push_back(std::move(copy.second));
+  return paths;
+}
+
 }  // namespace
 
 std::filesystem::path UserDefinitionFolder() { return g_DataRoot / "Segami" / "Fedresu"; }
 
 std::filesystem::path LimitSetFilePath() {
-  const std::filesystem::path folder = UserDefinitionFolder();
-  return qv::FindFileCaseInsensitive(folder, kFileName).value_or(folder / kFileName);
+  const auto copies = LimitSetFileCopies();
+  return copies.empty() ? UserDefinitionFolder() / kFileName : copies.front();
 }
 
 bool CQVInternStruct::ReadLimitSetFile() {
@@ -94,7 +115,15 @@ void CQVInternStruct::ApplyLimitSetFile(std::span<const std::uint8_t> bytes) {
 
 bool CQVInternStruct::WriteLimitSetFile(bool recompute) {
   if (recompute) RebuildLimitsFromRaw();
-  return qv::SaveFileAtomic(LimitSetFilePath(), LimitSetFileBytes());
+  const std::filesystem::path path = LimitSetFilePath();
+  if (!qv::SaveFileAtomic(path, LimitSetFileBytes())) return false;
+  // The whole folder goes to the recorder, whose names ignore case: an older copy beside
+  // this one could arrive last and replace it there.
+  for (const auto& copy : LimitSetFileCopies()) {
+    std::error_code ignored;
+    if (copy != path) std::filesystem::remove(copy, ignored);
+  }
+  return true;
 }
 
 std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {

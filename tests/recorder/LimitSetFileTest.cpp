@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,24 @@ TEST_F(LimitSetFileTest, AMissingFileIsCreatedFromTheCopy) {
   EXPECT_EQ(File().size(), 48707u);
   std::filesystem::remove_all(Folder());
   EXPECT_FALSE(intern->ReadLimitSetFile());
+}
+
+TEST_F(LimitSetFileTest, OfTwoNamesDifferingInCaseTheNewerIsReadAndTheOlderGoesWithTheNextWrite) {
+  Bytes ours(CQVInternStruct::kLimitSetFileSize, 0);
+  Bytes recorders = ours;
+  recorders[1] = 1;
+  ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "swglear.dat", ours));
+  ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "SWGLEAR.DAT", recorders));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(Folder() / "swglear.dat", now - std::chrono::hours(1));
+  std::filesystem::last_write_time(Folder() / "SWGLEAR.DAT", now);
+
+  ASSERT_TRUE(intern->ReadLimitSetFile());
+  EXPECT_EQ(intern->m_limitFileUnits[2], 1);
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
+  EXPECT_TRUE(std::filesystem::exists(Folder() / "SWGLEAR.DAT"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1)
+      << "every file of the folder goes to the recorder, where the names are one";
 }
 
 TEST_F(LimitSetFileTest, AFileThatIsThereButCannotBeOpenedIsNotReplaced) {
