@@ -47,6 +47,20 @@ std::optional<int> UserTileNumber(std::u16string_view name) {
   return number;
 }
 
+// Files of `folder` that name `kept` in another case. The recorder knows no case, and the
+// local look-ups ignore it, so a stale namesake would shadow or overwrite the fresh copy.
+void RemoveNamesakes(const std::filesystem::path& folder, const std::filesystem::path& kept) {
+  const std::u16string wanted = qv::AsciiUpper(kept.filename().u16string());
+  std::error_code error;
+  std::vector<std::filesystem::path> namesakes;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::filesystem::path& path = it->path();
+    if (path.filename() != kept.filename() && qv::AsciiUpper(path.filename().u16string()) == wanted)
+      namesakes.push_back(path);
+  }
+  for (const std::filesystem::path& path : namesakes) std::filesystem::remove(path, error);
+}
+
 }  // namespace
 
 bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::u16string_view recorderFolder,
@@ -90,6 +104,7 @@ bool CQVDevice::CopyUserFilesDown() {
     const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
     if (!local) return false;
     const bool copied = ReadFile(entry.name, *local);
+    if (copied) RemoveNamesakes(folder, *local);
     ReloadUserTile(entry.name, *local);
     if (!copied) return false;
   }

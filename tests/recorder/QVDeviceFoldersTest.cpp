@@ -175,6 +175,23 @@ TEST_F(QVDeviceFolders, CopiesTheUserFolderDownAndTakesEachTileIntoTheDisplayIma
   EXPECT_EQ(Files().CurrentPath(), "") << "back in the root; the parameter read leaves file mode";
 }
 
+// The local folder may hold the same file under another case (the limit-set file is written
+// in lower case when none was there); a copy from the recorder replaces it, so that a later
+// case-blind look-up cannot find the stale one.
+TEST_F(QVDeviceFolders, AUserFileCopiedDownReplacesItsLocalNamesakeOfAnotherCase) {
+  const Bytes fresh = Pattern(CQVInternStruct::kLimitSetFileSize, 3);
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "swglear.dat", Pattern(CQVInternStruct::kLimitSetFileSize, 4)));
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "Usrdf161.usr", TileFile(0x11)));
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "OTHER.DAT", Bytes{7}));
+  Files().AddFile("FEDRESU/SWGLEAR.DAT", fresh);
+  Files().AddFile("FEDRESU/USRDF161.USR", TileFile(0x22));
+
+  ASSERT_TRUE(device.ReadUserFiles(nullptr));
+  EXPECT_EQ(Entries(UserFolder()), (std::vector<std::string>{"OTHER.DAT", "SWGLEAR.DAT", "USRDF161.USR"}));
+  EXPECT_EQ(Local(LimitSetFilePath()), fresh);
+  EXPECT_EQ(Local(UserFolder() / "USRDF161.USR"), TileFile(0x22));
+}
+
 TEST_F(QVDeviceFolders, AFailedUserFolderCopyOrListingIsAFailure) {
   Files().AddFile("FEDRESU/A.DAT", Pattern(300, 1));
   Files().AddFile("FEDRESU/B.DAT", Pattern(300, 2));
