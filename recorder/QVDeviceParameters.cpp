@@ -133,8 +133,13 @@ bool CQVDevice::WriteParameters(platform::Progress* progress) {
   if (!m_intern.m_valid && !m_intern.SetDefaults()) return false;
   GetVersion();
   if (!SendRecord()) return false;
+  // The read-back clears the changed flag, but the copy is only on the recorder once every
+  // step below succeeded.
+  const bool changed = m_settingsChanged;
   RecordBuffer readBack{};
-  if (!ReadBackParameters(readBack) || !m_intern.CompareBlock(readBack, m_firmwareVersion)) return false;
+  const bool verified = ReadBackParameters(readBack) && m_intern.CompareBlock(readBack, m_firmwareVersion);
+  m_settingsChanged = changed;
+  if (!verified) return false;
   // Without a fresh limit-set file the recorder would get names and limits of another record.
   if (!m_intern.WriteLimitSetFile(false)) return false;
   platform::Sleep(kAfterCommitPauseMs);

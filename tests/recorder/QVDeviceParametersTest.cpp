@@ -218,9 +218,21 @@ TEST_F(QVDeviceParameters, AReadBackThatDiffersFailsAndUploadsNothing) {
   // The recorder answers the commit but keeps its old record.
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 8);  // clock, version, six chunks
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Replace({'e'}));
+  device.m_settingsChanged = true;
   EXPECT_FALSE(device.WriteParameters(nullptr));
   EXPECT_EQ(rig.recorder.RecordCommits(), 0);
   EXPECT_TRUE(rig.recorder.Files().FileNames("FEDRESU").empty());
+  EXPECT_TRUE(device.m_settingsChanged) << "the recorder does not hold the copy";
+}
+
+TEST_F(QVDeviceParameters, AWriteWhoseUserFolderUploadFailsKeepsTheSettingsChanged) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  device.m_settingsChanged = true;
+  std::filesystem::remove_all(root.Path() / "Segami" / "Fedresu");  // nothing to search: the upload fails
+  EXPECT_FALSE(device.WriteParameters(nullptr));
+  EXPECT_EQ(rig.recorder.RecordCommits(), 1);
+  EXPECT_TRUE(device.m_settingsChanged);
 }
 
 TEST_F(QVDeviceParameters, ARecorderThatStopsDuringTheChunksGetsNoCommit) {
