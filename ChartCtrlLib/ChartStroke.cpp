@@ -38,7 +38,9 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
     g.drawPath(CardinalSpline(pts, tension));
     return;
   }
-  if (IsDenserThanPixels(pts)) {
+  // Per-column spans and single segments would each restart a dash pattern.
+  const bool solid = pen.style() == Qt::SolidLine;
+  if (solid && IsDenserThanPixels(pts)) {
     std::vector<PointF> kept;
     DecimateByColumn(pts, kept);
     const QRectF area = g.hasClipping() ? g.clipBoundingRect() : QRectF(g.window());
@@ -50,8 +52,9 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
                     pen.color());
     return;
   }
-  if (pen.color().alpha() < 255) {
-    // A translucent line is stroked as one outline so its joins are not blended twice.
+  if (pen.color().alpha() < 255 || !solid) {
+    // A translucent or dashed line is stroked as one outline: its joins are not blended twice
+    // and its dashes run on from segment to segment.
     std::vector<QPointF> qt(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i) qt[i] = ToQt(pts[i]);
     g.drawPolyline(qt.data(), static_cast<int>(qt.size()));

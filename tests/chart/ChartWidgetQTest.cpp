@@ -232,6 +232,40 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(red, 0);
   }
 
+
+  // The dash pattern runs along the whole curve, however short its segments and however dense
+  // its points: the line shows gaps of the background.
+  void aDashedCurveKeepsItsGaps_data() {
+    QTest::addColumn<double>("step");
+    QTest::newRow("segments shorter than a dash") << 0.1;
+    QTest::newRow("several points per pixel") << 0.005;
+  }
+  void aDashedCurveKeepsItsGaps() {
+    QFETCH(double, step);
+    CChartContainer dashed;
+    dashed.resize(407, 307);
+    const int id = dashed.AddChart(Line(0, 10, 1.0, step), DashStyleDash, 2.0f, 0.0f, 0xFFFF0000u,
+                                   false, u"Dashed");
+    dashed.GetChart(id)->m_showPoints = false;
+    dashed.m_yMin = 0;
+    dashed.m_yMax = 3.5;
+    QImage image(dashed.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter graphics(&image);
+      dashed.RenderChart(graphics, image.width(), image.height());
+    }
+    const int y = static_cast<int>(std::lround(dashed.m_transform->ToScreenY(1.0)));
+    int red = 0;
+    int background = 0;
+    for (int x = 50; x < 350; ++x) {
+      const QColor c(image.pixel(x, y));
+      red += c == QColor(0xFF, 0, 0);
+      background += c == QColor(Qt::white);
+    }
+    QVERIFY2(red > 100, QByteArray::number(red));
+    QVERIFY2(background > 20, QByteArray::number(background));
+  }
+
   void twoPointsInViewAreDrawnFaint() {
     chart->GetChart(low)->m_showPoints = false;
     chart->ToggleChartVisibility(high);
