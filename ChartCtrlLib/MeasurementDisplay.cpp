@@ -22,6 +22,11 @@ std::pair<std::uint16_t, std::uint16_t> ShownRange(const CTMLItemResults& result
   return {first, last};
 }
 
+// Where the channel's points end: at `last`, or earlier where the file's samples end.
+std::uint32_t ChannelEnd(const CTMLItemChart& channel, std::uint16_t last) {
+  return std::min<std::uint32_t>(last, channel.SampleCount());
+}
+
 void StartNewMeasurement(CChartContainer& container) {
   container.m_localScaling = false;
   container.m_showRangeBoxes = false;
@@ -49,7 +54,7 @@ bool CChartContainer::ShowMeasurement(CChartContainer& container, CTMLFile& file
   for (CTMLItemChart* channel : channels) channel->AutoScale(first, last);
   MeasurementShowReport done;
   for (const CTMLItemChart* channel : channels) {
-    const bool nothingToShow = !channel->m_valid || last <= first;
+    const bool nothingToShow = !channel->m_valid || ChannelEnd(*channel, last) <= first;
     const bool added = AddMeasurementChannel(*channel, minimum, maximum, container, first, last, rate);
     if (nothingToShow) {
       ++done.channelsSkipped;
@@ -79,9 +84,10 @@ bool CChartContainer::AddMeasurementChannel(const CTMLItemChart& channel, double
   // The previous measurement's curve goes also where this channel has nothing to show.
   const std::u16string name = channel.GetTitle();
   if (const int old = container.GetChartIdByName(name); old != -1) container.RemoveChart(old);
-  if (!channel.m_valid || last <= first) return true;
+  const std::uint32_t end = ChannelEnd(channel, last);
+  if (!channel.m_valid || end <= first) return true;
   const double factor = UsableDisplayFactor(channel.m_displayFactor);
-  std::vector<PointT<double>> points(last - first);
+  std::vector<PointT<double>> points(end - first);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double y = channel.GetValue(static_cast<std::uint16_t>(first + i));
     const double u = y / factor;

@@ -204,9 +204,12 @@ class MeasurementDisplayQTest : public QObject {
     QTest::addColumn<int>("firstSample");
     QTest::addColumn<int>("points");
     QTest::addColumn<double>("endX");
-    QTest::newRow("start 100 shows from sample 0") << 100 << 900 << 0 << 0 << 900 << 18.0;
-    QTest::newRow("start 400 shows from sample 250") << 400 << 900 << 950 << 250 << 700 << 14.0;
-    QTest::newRow("stop mark before the stop") << 400 << 960 << 900 << 250 << 710 << 15.0;
+    QTest::addColumn<int>("samples");
+    QTest::newRow("start 100 shows from sample 0") << 100 << 900 << 0 << 0 << 900 << 18.0 << 1200;
+    QTest::newRow("start 400 shows from sample 250") << 400 << 900 << 950 << 250 << 700 << 14.0 << 1200;
+    QTest::newRow("stop mark before the stop") << 400 << 960 << 900 << 250 << 710 << 15.0 << 1200;
+    // A file whose stop lies past its samples: the curves end with the samples, no made-up zeros.
+    QTest::newRow("samples end before the stop") << 400 << 900 << 950 << 250 << 350 << 14.0 << 600;
   }
   void theShownRangeStartsBeforeTheRideAndEndsAtTheLaterStop() {
     QFETCH(int, start);
@@ -215,12 +218,15 @@ class MeasurementDisplayQTest : public QObject {
     QFETCH(int, firstSample);
     QFETCH(int, points);
     QFETCH(double, endX);
+    QFETCH(int, samples);
     CTMLFile file;
-    Plain(file, 1200, start, stop, stopMark);
+    Plain(file, static_cast<std::size_t>(samples), start, stop, stopMark);
     QVERIFY(CChartContainer::ShowMeasurement(*chart, file));
     const CChart* z = chart->GetChart(2);
     QCOMPARE(z->m_points.size(), static_cast<std::size_t>(points));
     QCOMPARE(z->m_points.front().y, file.m_zAcceleration.GetValue(static_cast<std::uint16_t>(firstSample)));
+    const int lastSample = firstSample + points - 1;
+    QCOMPARE(z->m_points.back().y, file.m_zAcceleration.GetValue(static_cast<std::uint16_t>(lastSample)));
     QCOMPARE(chart->m_endX, endX);
   }
 
