@@ -100,6 +100,9 @@ const RideCase kRides[] = {
     {"down, two speeds, noisy", Profile(2, 100, 20, 2)},
     {"up, two speeds, clean", Profile(1, 100, 0)},
     {"down, two speeds, clean", Profile(2, 100, 0)},
+    // Right after the start of deceleration is taken the jerk turns upward, still below the
+    // value the first jerk peak ended on; going down, that is no start of creep.
+    {"down, two speeds, light noise", Profile(2, 100, 5, 96)},
     {"up, one speed, clean", Profile(1, 0, 0)},
     {"down, one speed, noisy", Profile(2, 0, 10, 5)},
     {"up, fast and long", Fast(1)},
