@@ -72,23 +72,51 @@ void BlendPixel(std::uint32_t* pixel, std::uint32_t src, float cover) {
   *pixel = Blend(*pixel, src, static_cast<std::uint32_t>(std::lround(cover * 255.0f)));
 }
 
-// One column's span: the partly covered end pixels blended, the rows between filled.
-void BlendColumn(uchar* column, qsizetype stride, float top, float bottom, std::uint32_t src,
-                 bool opaque) {
+// Rows [firstFull, endFull) of one column are covered whole; the partly covered pixel at
+// each end is blended at once.
+struct FullRows {
+  int from = 0;
+  int to = 0;
+};
+
+FullRows BlendColumnEnds(uchar* column, qsizetype stride, float top, float bottom,
+                         std::uint32_t src) {
   auto at = [&](int row) { return reinterpret_cast<std::uint32_t*>(column + row * stride); };
   const int firstFull = static_cast<int>(std::ceil(top));
   const int endFull = static_cast<int>(std::floor(bottom));
   if (endFull < firstFull) {  // both ends in one pixel
     BlendPixel(at(static_cast<int>(top)), src, bottom - top);
-    return;
+    return {};
   }
   if (top < firstFull) BlendPixel(at(firstFull - 1), src, firstFull - top);
-  if (opaque) {
-    for (int row = firstFull; row < endFull; ++row) *at(row) = src;
-  } else {
-    for (int row = firstFull; row < endFull; ++row) BlendPixel(at(row), src, 1.0f);
-  }
   if (bottom > endFull) BlendPixel(at(endFull), src, bottom - endFull);
+  return {firstFull, endFull};
+}
+
+// Whole rows are filled a tile of columns at a time, scanline by scanline: one cache line and
+// one page per row and tile instead of per pixel, as walking down each column would cost.
+constexpr int kTileColumns = 16;
+
+void FillTile(uchar* bits, qsizetype stride, int column, const FullRows* rows, int count,
+              std::uint32_t src, bool opaque) {
+  int from = rows[0].from;
+  int to = rows[0].to;
+  for (int i = 1; i < count; ++i) {
+    if (rows[i].from < rows[i].to) {
+      from = from < to ? std::min(from, rows[i].from) : rows[i].from;
+      to = std::max(to, rows[i].to);
+    }
+  }
+  for (int row = from; row < to; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride) + column;
+    if (opaque) {
+      for (int i = 0; i < count; ++i)
+        line[i] = rows[i].from <= row && row < rows[i].to ? src : line[i];
+    } else {
+      for (int i = 0; i < count; ++i)
+        if (rows[i].from <= row && row < rows[i].to) BlendPixel(line + i, src, 1.0f);
+    }
+  }
 }
 
 void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
@@ -98,12 +126,22 @@ void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
   const qsizetype stride = image.bytesPerLine();
   const int width = image.width();
   const float height = static_cast<float>(image.height());
-  for (std::size_t i = 0; i < spans.top.size(); ++i) {
-    const int column = spans.firstColumn + static_cast<int>(i);
+  const int first = std::max(0, spans.firstColumn);
+  const int end = std::min(width, spans.firstColumn + static_cast<int>(spans.top.size()));
+  if (end <= first) return;
+  thread_local std::vector<FullRows> rows;
+  rows.assign(static_cast<std::size_t>(end - first), FullRows{});
+  for (int column = first; column < end; ++column) {
+    const auto i = static_cast<std::size_t>(column - spans.firstColumn);
     const float top = std::max(0.0f, spans.top[i]);
     const float bottom = std::min(height, spans.bottom[i]);
-    if (column < 0 || column >= width || !(top < bottom)) continue;
-    BlendColumn(bits + column * qsizetype(sizeof(std::uint32_t)), stride, top, bottom, src, opaque);
+    if (!(top < bottom)) continue;
+    rows[static_cast<std::size_t>(column - first)] = BlendColumnEnds(
+        bits + column * qsizetype(sizeof(std::uint32_t)), stride, top, bottom, src);
+  }
+  for (int column = first; column < end; column += kTileColumns) {
+    FillTile(bits, stride, column, rows.data() + (column - first),
+             std::min(kTileColumns, end - column), src, opaque);
   }
 }
 
