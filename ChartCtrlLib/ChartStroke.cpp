@@ -41,15 +41,16 @@ static void StrokeLine(QPainter& g, const std::vector<PointF>& pts, float tensio
   // Per-column spans and single segments would each restart a dash pattern.
   const bool solid = pen.style() == Qt::SolidLine;
   if (solid && IsDenserThanPixels(pts)) {
-    std::vector<PointF> kept;
+    thread_local std::vector<PointF> kept;
     DecimateByColumn(pts, kept);
     const QRectF area = g.hasClipping() ? g.clipBoundingRect() : QRectF(g.window());
     const int first =
         static_cast<int>(std::max<double>(std::floor(area.left()), std::floor(kept.front().x)));
     const int last =
         static_cast<int>(std::min<double>(std::ceil(area.right()), std::floor(kept.back().x)));
-    DrawColumnSpans(g, MakeColumnSpans(kept, static_cast<float>(pen.widthF() / 2), first, last),
-                    pen.color());
+    thread_local ColumnSpans spans;
+    MakeColumnSpans(kept, static_cast<float>(pen.widthF() / 2), first, last, spans);
+    DrawColumnSpans(g, spans, pen.color());
     return;
   }
   if (pen.color().alpha() < 255 || !solid) {

@@ -147,9 +147,8 @@ void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
 
 }  // namespace
 
-ColumnSpans MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int firstColumn,
-                            int lastColumn) {
-  ColumnSpans s;
+void MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int firstColumn,
+                     int lastColumn, ColumnSpans& s) {
   s.firstColumn = firstColumn;
   const auto count = static_cast<std::size_t>(std::max(0, lastColumn - firstColumn + 1));
   s.top.assign(count, std::numeric_limits<float>::max());
@@ -160,7 +159,6 @@ ColumnSpans MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, 
   if (!points.empty() && std::isfinite(points.back().x) && std::isfinite(points.back().y)) {
     AddTip(s, lastColumn, points.back().x, points.back().y, halfWidth);
   }
-  return s;
 }
 
 void DrawColumnSpans(QPainter& graphics, const ColumnSpans& spans, const QColor& colour) {

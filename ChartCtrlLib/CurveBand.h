@@ -17,8 +17,9 @@ struct ColumnSpans {
 
 // The vertical extent, in each column of [firstColumn, lastColumn], of the polyline through
 // `points` (sorted by x) stroked with a round pen of half width `halfWidth`.
-ColumnSpans MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int firstColumn,
-                            int lastColumn);
+// `spans` is overwritten; its storage is kept for the next curve.
+void MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int firstColumn,
+                     int lastColumn, ColumnSpans& spans);
 
 // Fills each column's span in `colour`, anti-aliased at the span's ends.
 void DrawColumnSpans(QPainter& graphics, const ColumnSpans& spans, const QColor& colour);

@@ -1,6 +1,7 @@
 // Min/max-per-column thinning of dense screen polylines.
 #include "ChartCtrlLib/CurveDecimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -16,15 +17,21 @@ void DecimateByColumn(const std::vector<PointF>& points, std::vector<PointF>& ke
   const std::size_t n = points.size();
   std::size_t i = 0;
   while (i < n) {
+    // A point whose x is not a number forms its own column: nothing compares below NaN.
     const float columnEnd = std::floor(points[i].x) + 1.0f;
     const std::size_t first = i;
     std::size_t lo = i;
     std::size_t hi = i;
-    for (; i < n && points[i].x < columnEnd; ++i) {
-      if (points[i].y < points[lo].y) lo = i;
-      if (points[i].y > points[hi].y) hi = i;
+    float low = points[i].y;
+    float high = points[i].y;
+    // Selects rather than branches: with noisy values the new extreme is unpredictable.
+    for (++i; i < n && points[i].x < columnEnd; ++i) {
+      const float y = points[i].y;
+      lo = y < low ? i : lo;
+      low = std::min(low, y);
+      hi = y > high ? i : hi;
+      high = std::max(high, y);
     }
-    if (i == first) ++i;  // a point whose x is not a number forms its own column
     const std::size_t last = i - 1;
     const std::size_t a = lo < hi ? lo : hi;
     const std::size_t b = lo < hi ? hi : lo;

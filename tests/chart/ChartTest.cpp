@@ -166,22 +166,24 @@ TEST(CurveDecimation, KeepsFirstLowestHighestLastPerColumnInOrder) {
 
 TEST(CurveBand, SpansFollowTheLineWidenedByTheRoundPen) {
   const std::vector<PointF> flat{{0.0f, 10.0f}, {5.0f, 10.0f}};
-  const ColumnSpans s = MakeColumnSpans(flat, 1.0f, 0, 4);
+  ColumnSpans s;
+  MakeColumnSpans(flat, 1.0f, 0, 4, s);
   ASSERT_EQ(s.top.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_FLOAT_EQ(s.top[i], 9.0f) << i;
     EXPECT_FLOAT_EQ(s.bottom[i], 11.0f) << i;
   }
   // A vertical stroke at x = 2.5 reaches half a pen width into the columns beside it.
-  const ColumnSpans v = MakeColumnSpans({{2.5f, 0.0f}, {2.5f, 20.0f}}, 1.0f, 0, 4);
+  ColumnSpans v;
+  MakeColumnSpans({{2.5f, 0.0f}, {2.5f, 20.0f}}, 1.0f, 0, 4, v);
   EXPECT_GT(v.top[0], v.bottom[0]);  // untouched
   EXPECT_FLOAT_EQ(v.top[2], -1.0f);
   EXPECT_FLOAT_EQ(v.bottom[2], 21.0f);
   EXPECT_LT(v.top[1], v.bottom[1]);
   EXPECT_LT(v.top[3], v.bottom[3]);
   // Points far outside the columns cost nothing and break nothing.
-  const ColumnSpans far =
-      MakeColumnSpans({{-3e30f, 5.0f}, {1.5f, 5.0f}, {4e30f, 5.0f}}, 1.0f, 0, 3);
+  ColumnSpans far;
+  MakeColumnSpans({{-3e30f, 5.0f}, {1.5f, 5.0f}, {4e30f, 5.0f}}, 1.0f, 0, 3, far);
   EXPECT_FLOAT_EQ(far.top[3], 4.0f);
   EXPECT_FLOAT_EQ(far.bottom[0], 6.0f);
 }
