@@ -18,13 +18,18 @@ void Extend(ColumnSpans& s, int column, float y0, float y1) {
 }
 
 // The pen's round tip at a point of the line: it reaches into every column closer than the half
-// width, less far the further away the column lies.
+// width, less far the further away the column lies. No column reaches further than the one
+// holding the point, so a column whose span already covers that reach is left alone.
 void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth) {
   if (x + halfWidth < s.firstColumn || x - halfWidth >= lastColumn + 1.0) return;
   const int from = std::max(s.firstColumn, static_cast<int>(std::floor(x - halfWidth)));
   const int to = std::min(lastColumn, static_cast<int>(std::floor(x + halfWidth)));
+  const auto reachTop = static_cast<float>(y - halfWidth);
+  const auto reachBottom = static_cast<float>(y + halfWidth);
   for (int c = from; c <= to; ++c) {
-    const double d = std::max({0.0, c - x, x - (c + 1.0)});
+    const auto i = static_cast<std::size_t>(c - s.firstColumn);
+    if (reachTop >= s.top[i] && reachBottom <= s.bottom[i]) continue;
+    const double d = std::max(0.0, std::max(c - x, x - (c + 1.0)));
     if (d > halfWidth) continue;
     const double h = d == 0.0 ? halfWidth : std::sqrt(halfWidth * halfWidth - d * d);
     Extend(s, c, static_cast<float>(y - h), static_cast<float>(y + h));
@@ -124,24 +129,23 @@ void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
   const bool opaque = colour.alpha() == 255;
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
-  const int width = image.width();
   const float height = static_cast<float>(image.height());
   const int first = std::max(0, spans.firstColumn);
-  const int end = std::min(width, spans.firstColumn + static_cast<int>(spans.top.size()));
-  if (end <= first) return;
-  thread_local std::vector<FullRows> rows;
-  rows.assign(static_cast<std::size_t>(end - first), FullRows{});
-  for (int column = first; column < end; ++column) {
-    const auto i = static_cast<std::size_t>(column - spans.firstColumn);
-    const float top = std::max(0.0f, spans.top[i]);
-    const float bottom = std::min(height, spans.bottom[i]);
-    if (!(top < bottom)) continue;
-    rows[static_cast<std::size_t>(column - first)] = BlendColumnEnds(
-        bits + column * qsizetype(sizeof(std::uint32_t)), stride, top, bottom, src);
-  }
-  for (int column = first; column < end; column += kTileColumns) {
-    FillTile(bits, stride, column, rows.data() + (column - first),
-             std::min(kTileColumns, end - column), src, opaque);
+  const int end =
+      std::min(image.width(), spans.firstColumn + static_cast<int>(spans.top.size()));
+  FullRows rows[kTileColumns];
+  // Each tile's end pixels first, so that its fill finds their rows in the cache.
+  for (int tile = first; tile < end; tile += kTileColumns) {
+    const int count = std::min(kTileColumns, end - tile);
+    for (int k = 0; k < count; ++k) {
+      const auto i = static_cast<std::size_t>(tile + k - spans.firstColumn);
+      const float top = std::max(0.0f, spans.top[i]);
+      const float bottom = std::min(height, spans.bottom[i]);
+      rows[k] = top < bottom ? BlendColumnEnds(bits + (tile + k) * qsizetype(sizeof(std::uint32_t)),
+                                               stride, top, bottom, src)
+                             : FullRows{};
+    }
+    FillTile(bits, stride, tile, rows, count, src, opaque);
   }
 }
 
