@@ -11,28 +11,22 @@
 
 namespace {
 
-void Extend(ColumnSpans& s, int column, float y0, float y1) {
-  const auto i = static_cast<std::size_t>(column - s.firstColumn);
-  s.top[i] = std::min(s.top[i], y0);
-  s.bottom[i] = std::max(s.bottom[i], y1);
-}
-
 // The pen's round tip at a point of the line: it reaches into every column closer than the half
-// width, less far the further away the column lies. No column reaches further than the one
-// holding the point, so a column whose span already covers that reach is left alone.
+// width, less far the further away the column lies. The half width comes from a float, so its
+// square is exact and the column holding the point gets exactly the half width. Selects rather
+// than branches: which columns a tip extends depends on noisy values.
 void AddTip(ColumnSpans& s, int lastColumn, double x, double y, double halfWidth) {
   if (x + halfWidth < s.firstColumn || x - halfWidth >= lastColumn + 1.0) return;
   const int from = std::max(s.firstColumn, static_cast<int>(std::floor(x - halfWidth)));
   const int to = std::min(lastColumn, static_cast<int>(std::floor(x + halfWidth)));
-  const auto reachTop = static_cast<float>(y - halfWidth);
-  const auto reachBottom = static_cast<float>(y + halfWidth);
+  const double square = halfWidth * halfWidth;
   for (int c = from; c <= to; ++c) {
     const auto i = static_cast<std::size_t>(c - s.firstColumn);
-    if (reachTop >= s.top[i] && reachBottom <= s.bottom[i]) continue;
     const double d = std::max(0.0, std::max(c - x, x - (c + 1.0)));
-    if (d > halfWidth) continue;
-    const double h = d == 0.0 ? halfWidth : std::sqrt(halfWidth * halfWidth - d * d);
-    Extend(s, c, static_cast<float>(y - h), static_cast<float>(y + h));
+    const double h = std::sqrt(std::max(0.0, square - d * d));
+    const bool reaches = d <= halfWidth;
+    s.top[i] = reaches ? std::min(s.top[i], static_cast<float>(y - h)) : s.top[i];
+    s.bottom[i] = reaches ? std::max(s.bottom[i], static_cast<float>(y + h)) : s.bottom[i];
   }
 }
 
