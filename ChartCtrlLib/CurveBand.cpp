@@ -128,9 +128,12 @@ void BlendSpans(QImage& image, const ColumnSpans& spans, const QColor& colour) {
   const int end =
       std::min(image.width(), spans.firstColumn + static_cast<int>(spans.top.size()));
   FullRows rows[kTileColumns];
-  // Each tile's end pixels first, so that its fill finds their rows in the cache.
-  for (int tile = first; tile < end; tile += kTileColumns) {
-    const int count = std::min(kTileColumns, end - tile);
+  // Tiles start on cache line borders of the image's first row. Each tile's end pixels come
+  // first, so that its fill finds their rows in the cache.
+  const auto pixelAddress = reinterpret_cast<std::uintptr_t>(bits) / sizeof(std::uint32_t);
+  int count = kTileColumns - static_cast<int>((pixelAddress + first) % kTileColumns);
+  for (int tile = first; tile < end; tile += count, count = kTileColumns) {
+    count = std::min(count, end - tile);
     for (int k = 0; k < count; ++k) {
       const auto i = static_cast<std::size_t>(tile + k - spans.firstColumn);
       const float top = std::max(0.0f, spans.top[i]);
