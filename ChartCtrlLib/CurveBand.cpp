@@ -95,6 +95,7 @@ FullRows BlendColumnEnds(uchar* column, qsizetype stride, float top, float botto
 // Whole rows are filled a tile of columns at a time, scanline by scanline: one cache line and
 // one page per row and tile instead of per pixel, as walking down each column would cost.
 constexpr int kTileColumns = 16;
+constexpr int kRowsAhead = 8;
 
 void FillTile(uchar* bits, qsizetype stride, int column, const FullRows* rows, int count,
               std::uint32_t src, bool opaque) {
@@ -108,6 +109,8 @@ void FillTile(uchar* bits, qsizetype stride, int column, const FullRows* rows, i
   }
   for (int row = from; row < to; ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride) + column;
+    // Rows lie too far apart for the hardware to fetch the next ones by itself.
+    if (row + kRowsAhead < to) __builtin_prefetch(line + kRowsAhead * stride / 4, 1);
     if (opaque) {
       for (int i = 0; i < count; ++i)
         line[i] = rows[i].from <= row && row < rows[i].to ? src : line[i];
