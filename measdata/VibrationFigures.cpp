@@ -12,6 +12,19 @@ namespace {
 // l + 1 inside the samples.
 bool IsCrossing(std::span<const std::int16_t> s, int l) { return int{s[l]} * s[l + 1] < 0; }
 
+// The samples l in [0, end) after which the sign changes, found without a branch per sample
+// (on noisy signals the sign changes almost every sample, so a branch would mostly mispredict).
+std::vector<int> FindCrossings(std::span<const std::int16_t> s, int end) {
+  std::vector<int> crossings(static_cast<std::size_t>(std::max(end, 0)) + 1);
+  std::size_t found = 0;
+  for (int l = 0; l < end; ++l) {
+    crossings[found] = l;
+    found += IsCrossing(s, l) ? 1 : 0;
+  }
+  crossings.resize(found);
+  return crossings;
+}
+
 // Largest and smallest sample over a stretch, each at its first occurrence.
 struct Extremes {
   std::int16_t max = 0;
@@ -20,6 +33,11 @@ struct Extremes {
   int minIndex = 0;
 
   static Extremes At(std::span<const std::int16_t> s, int l) { return {s[l], l, s[l], l}; }
+  static Extremes Over(std::span<const std::int16_t> s, int first, int last) {
+    Extremes extremes = At(s, first);
+    for (int l = first + 1; l <= last; ++l) extremes.Add(s, l);
+    return extremes;
+  }
   void Add(std::span<const std::int16_t> s, int l) {
     const bool higher = s[l] > max;
     const bool lower = s[l] < min;
@@ -99,26 +117,18 @@ CyclePeaks FindCyclePeaks(std::span<const std::int16_t> samples, int count, std:
   CyclePeaks peaks;
   count = std::clamp(count, 0, static_cast<int>(samples.size()));
   FindZeroToPeak(samples, count, peaks);
-  // A cycle runs over two neighbouring half-waves, from one crossing to the one after next, and
-  // shares its second half-wave with the next cycle.
-  int start = -1;  // the crossing that opened the current half-wave
-  Extremes wave;
-  Extremes previous;
-  bool havePrevious = false;
   // The last sample of the window crosses only toward a sample after the window.
   const int crossingsEnd = std::min(count, static_cast<int>(samples.size()) - 1);
-  for (int l = 0; l < crossingsEnd; ++l) {
-    if (start >= 0) wave.Add(samples, l);
-    if (!IsCrossing(samples, l)) continue;
-    if (start >= 0) {
-      if (havePrevious && ReachesThirdCrossing(start, l, count)) {
-        CountCycle(previous.Then(wave), threshold, list, peaks);
-      }
-      previous = wave;
-      havePrevious = true;
+  const std::vector<int> crossings = FindCrossings(samples, crossingsEnd);
+  // A half-wave runs from one crossing to the next, both included; a cycle is two neighbouring
+  // half-waves and shares its second one with the next cycle.
+  Extremes previous;
+  for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+    const Extremes wave = Extremes::Over(samples, crossings[k], crossings[k + 1]);
+    if (k > 0 && ReachesThirdCrossing(crossings[k], crossings[k + 1], count)) {
+      CountCycle(previous.Then(wave), threshold, list, peaks);
     }
-    start = l;
-    wave = Extremes::At(samples, l);
+    previous = wave;
   }
   if (peaks.cycleCount < 3) {
     peaks.maxPeakToPeak = 0;
