@@ -81,7 +81,7 @@ void MakeLabelRows(const std::multimap<int, PointT<double>>& trackedPoints, Labe
                    std::u16string_view axisXLabel) {
   LabelRow first;
   first.name = chart.m_name;
-  first.grid = u"Y-" + std::u16string(g_UIText[251]) + u" " +
+  first.grid = u"Y-" + std::u16string(g_UIText[qv::TextId::Grid]) + u" " +
                Number(gridStep / chart.m_multiplier, precision - 1) + u" " + chart.m_unitText;
   first.color = chart.m_color | 0xFF000000u;
   first.dashStyle = chart.m_dashStyle;

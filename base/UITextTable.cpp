@@ -9,14 +9,15 @@ namespace qv {
 
 bool UITextTable::IsTextId(int id) { return id >= kFirstId && id <= kLastId && id != 296 && id != 297 && id != 299; }
 
-std::u16string_view UITextTable::operator[](int id) const {
+std::u16string_view UITextTable::Text(int id) const {
   if (!IsTextId(id)) return {};
   const auto slot = static_cast<std::size_t>(id - kFirstId);
   return std::u16string_view(m_texts[slot].data(), m_lengths[slot]);
 }
 
-const char16_t* UITextTable::CStr(int id) const {
+const char16_t* UITextTable::CStr(TextId textId) const {
   static constexpr char16_t kEmpty[] = u"";
+  const int id = static_cast<int>(textId);
   if (!IsTextId(id)) return kEmpty;
   return m_texts[static_cast<std::size_t>(id - kFirstId)].data();
 }

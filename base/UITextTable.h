@@ -7,10 +7,12 @@
 #include <span>
 #include <string_view>
 
+#include "base/UITextId.h"
+
 namespace qv {
 
 struct UITextEntry {
-  int id;
+  TextId id;
   std::u16string_view text;
 };
 
@@ -24,12 +26,14 @@ class UITextTable {
   static bool IsTextId(int id);
 
   // The text of `id`; empty for an id the table does not have or that was never loaded.
-  std::u16string_view operator[](int id) const;
+  std::u16string_view operator[](TextId id) const { return Text(static_cast<int>(id)); }
+  std::u16string_view Text(int id) const;
   // Zero-terminated form for callers that need it.
-  const char16_t* CStr(int id) const;
+  const char16_t* CStr(TextId id) const;
 
   // Stores `text` under `id`, cut after 519 characters; false (nothing stored) for an unknown id.
   bool Set(int id, std::u16string_view text);
+  bool Set(TextId id, std::u16string_view text) { return Set(static_cast<int>(id), text); }
   void Clear();
 
  private:

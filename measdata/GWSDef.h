@@ -6,12 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "base/UITextId.h"
+
 struct GWSDEF {
   static constexpr int kLimits = 11;
   static constexpr int kRawLimits = 10;
   static constexpr int kLanguages = 15;
   static constexpr std::size_t kMaxNameLength = 99;
   static constexpr double kNotSet = -1.0;
+  // The six factory sets: their numbers, and their names as UI texts in the same order.
+  static constexpr std::uint8_t kFirstFactorySet = 149;
+  static constexpr std::uint8_t kLastFactorySet = 154;
+  static constexpr bool IsFactorySet(int number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
+  static constexpr qv::TextId FactoryNameText(int number) {
+    return static_cast<qv::TextId>(static_cast<int>(qv::TextId::FactorySetRopeOneSpeed) + number - kFirstFactorySet);
+  }
 
   std::uint8_t number = 0;                            // the set's tile image on the recorder
   std::uint16_t creepDurationRaw = 0;                 // limit 0 in samples

@@ -9,19 +9,18 @@ namespace {
 
 struct FactorySet {
   std::uint8_t number;
-  int nameText;  // UI text id of the set's name
   std::uint16_t mask;
   std::array<double, GWSDEF::kLimits> limits;  // -1: not set
 };
 
 constexpr double X = GWSDEF::kNotSet;
 constexpr FactorySet kFactorySets[] = {
-    {149, 253, 0x1F8, {X, X, X, 0.6, 0.3, 0.5, 0.3, 1.2, 1.2, X, X}},
-    {150, 254, 0x1F9, {5.0, X, X, 0.6, 0.3, 0.5, 0.3, 1.2, 1.2, X, X}},
-    {151, 255, 0x1F9, {1.5, X, X, 0.9, 0.7, 0.8, 0.6, 1.0, 1.0, X, X}},
-    {152, 256, 0x1F9, {5.0, X, X, 0.6, 0.4, 0.8, 0.6, 1.4, 1.4, X, X}},
-    {153, 257, 0x1F9, {3.0, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
-    {154, 258, 0x1F9, {1.5, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
+    {149, 0x1F8, {X, X, X, 0.6, 0.3, 0.5, 0.3, 1.2, 1.2, X, X}},
+    {150, 0x1F9, {5.0, X, X, 0.6, 0.3, 0.5, 0.3, 1.2, 1.2, X, X}},
+    {151, 0x1F9, {1.5, X, X, 0.9, 0.7, 0.8, 0.6, 1.0, 1.0, X, X}},
+    {152, 0x1F9, {5.0, X, X, 0.6, 0.4, 0.8, 0.6, 1.4, 1.4, X, X}},
+    {153, 0x1F9, {3.0, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
+    {154, 0x1F9, {1.5, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
 };
 
 // Per language: image number of its picture, flag byte 1 (0x20: decimal comma), flag byte 2.
@@ -69,7 +68,7 @@ bool CTMLItemParameters::SetDefaults() {
     set.number = factory.number;
     set.enableMask = factory.mask;
     set.limits = factory.limits;
-    set.names.fill(std::u16string(g_UIText[factory.nameText]));
+    set.names.fill(std::u16string(g_UIText[GWSDEF::FactoryNameText(factory.number)]));
   }
   return ComputeThresholds(false);
 }

@@ -15,7 +15,7 @@ constexpr double kFoot = 0.3048;
 
 std::uint8_t InRange(std::uint8_t selection, std::uint8_t units) { return selection < units ? selection : 0; }
 
-std::u16string Text(int id) { return std::u16string(g_UIText[id]); }
+std::u16string Text(qv::TextId id) { return std::u16string(g_UIText[id]); }
 
 std::u16string HexByte(std::uint8_t value) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
@@ -105,21 +105,21 @@ const double* CTMLItemParameters::GetJerkScale() {
 std::u16string CTMLItemParameters::GetAccelerationUnitLabel() const {
   switch (m_accelerationUnit) {
     case 1:
-      return Text(202);
+      return Text(qv::TextId::UnitMilliG);
     case 2:
-      return Text(201);
+      return Text(qv::TextId::UnitG);
     case 3:
-      return Text(203);
+      return Text(qv::TextId::UnitGal);
     case 4:
-      return Text(204);
+      return Text(qv::TextId::UnitFeetPerSecond2);
     default:
-      return Text(200);
+      return Text(qv::TextId::UnitMetresPerSecond2);
   }
 }
 
-std::u16string CTMLItemParameters::GetVelocityUnitLabel() const { return Text(m_velocityUnit == 1 ? 206 : 205); }
+std::u16string CTMLItemParameters::GetVelocityUnitLabel() const { return Text(m_velocityUnit == 1 ? qv::TextId::UnitFeetPerSecond : qv::TextId::UnitMetresPerSecond); }
 
-std::u16string CTMLItemParameters::GetJerkUnitLabel() const { return Text(m_jerkUnit == 1 ? 208 : 207); }
+std::u16string CTMLItemParameters::GetJerkUnitLabel() const { return Text(m_jerkUnit == 1 ? qv::TextId::UnitFeetPerSecond3 : qv::TextId::UnitMetresPerSecond3); }
 
 std::u16string CTMLItemParameters::GetDistanceUnitLabel() const { return m_distanceUnit == 1 ? u"ft" : u"m"; }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kLoadingTextId = 183;
 constexpr std::uint32_t kKeyGlyphColour = 0x00458E;  // blue 0x8E, green 0x45, red 0
 constexpr int kKeyGlyphPoints = 150;                  // tenths of a point
 constexpr unsigned kCentredFlags = 0x30;
@@ -47,7 +46,7 @@ class DeviceImageBuilder {
 
   std::u16string Announce(int image) {
     std::u16string name = DeviceImageFileName(image, m_language);
-    if (m_progress != nullptr) m_progress->SetText(std::u16string(g_UIText[kLoadingTextId]) + u": " + name);
+    if (m_progress != nullptr) m_progress->SetText(std::u16string(g_UIText[qv::TextId::Loading]) + u": " + name);
     return name;
   }
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kLoadText = 183;
-constexpr int kMeasurementsText = 234;
-constexpr int kReadUserFilesText = 212;
-constexpr int kWriteUserFilesText = 213;
 constexpr char16_t kUserFolder[] = u"Fedresu";
 constexpr char16_t kParent[] = u"..";
 constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";
@@ -69,7 +65,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
   SetDateTime(LocalNow());
   if (!ChangeDir(recorderFolder)) return false;
   m_copiedFiles.clear();
-  const std::u16string title = std::u16string(g_UIText[kLoadText]) + u" " + std::u16string(g_UIText[kMeasurementsText]);
+  const std::u16string title = std::u16string(g_UIText[qv::TextId::Loading]) + u" " + std::u16string(g_UIText[qv::TextId::Measurements]);
   ShowProgress(progress, title + u"...");
   const bool listed = ReadDir(-1, true);
   if (listed) {
@@ -90,7 +86,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
 
 bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
-  ShowProgress(progress, g_UIText[kReadUserFilesText]);
+  ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
   if (!ChangeDir(kUserFolder)) return false;
   const bool copied = ReadDir(-1, false) && CopyUserFilesDown();
   return ChangeDir(kParent) && copied;
@@ -120,7 +116,7 @@ void CQVDevice::ReloadUserTile(const std::u16string& name, const std::filesystem
 
 bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
-  ShowProgress(progress, g_UIText[kWriteUserFilesText]);
+  ShowProgress(progress, g_UIText[qv::TextId::WritingUserSettings]);
   if (!ChangeDir(kUserFolder)) return false;
   const bool ok = ReadDir(-1, false) && SendUserFiles(UserDefinitionFolder());
   ChangeDir(kParent);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kReadParametersText = 210;
-constexpr int kWriteParametersText = 211;
 constexpr std::uint32_t kReplyTimeoutMs = 1000;
 constexpr std::uint32_t kPrepareReadBackTimeoutMs = 5000;
 constexpr std::uint32_t kCommitTimeoutMs = 10000;
@@ -59,7 +57,7 @@ bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) 
 
 bool CQVDevice::ReadParameters(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return RecordFailed();
-  if (progress != nullptr) progress->SetText(g_UIText[kReadParametersText]);
+  if (progress != nullptr) progress->SetText(g_UIText[qv::TextId::ReadingParameters]);
   SetDateTime(LocalNow());
   GetVersion();
   const float version = m_firmwareVersion;
@@ -128,7 +126,7 @@ bool CQVDevice::SendRecord() {
 
 bool CQVDevice::WriteParameters(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
-  if (progress != nullptr) progress->SetText(g_UIText[kWriteParametersText]);
+  if (progress != nullptr) progress->SetText(g_UIText[qv::TextId::WritingParameters]);
   SetDateTime(LocalNow());
   if (!m_intern.m_valid && !m_intern.SetDefaults()) return false;
   GetVersion();

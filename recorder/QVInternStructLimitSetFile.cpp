@@ -18,9 +18,6 @@
 namespace {
 
 constexpr std::size_t kNameUnits = 100;  // per name: 99 characters and the terminator
-constexpr std::uint8_t kFirstFactorySet = 149;
-constexpr std::uint8_t kLastFactorySet = 154;
-constexpr int kFirstFactoryNameText = 253;
 constexpr char kFileName[] = "swglear.dat";
 
 // At most the file's first `count` bytes; nothing when it cannot be opened.
@@ -48,7 +45,6 @@ int RawUnitOf(int k) {
   return 0;
 }
 
-bool IsFactorySet(std::uint8_t number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
 
 // The folder's files named like the limit-set file in any case, the newest first: a copy from
 // the recorder in upper case may sit beside our own older one.
@@ -137,8 +133,8 @@ std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {
   for (int language = 0; language < kRecorderLanguages; ++language) {
     for (GWSDEF& set : m_limitSets) {
       std::u16string& name = set.names[static_cast<std::size_t>(language)];
-      if (IsFactorySet(set.number)) {
-        name = g_UIText[kFirstFactoryNameText + set.number - kFirstFactorySet].substr(0, GWSDEF::kMaxNameLength);
+      if (GWSDEF::IsFactorySet(set.number)) {
+        name = g_UIText[GWSDEF::FactoryNameText(set.number)].substr(0, GWSDEF::kMaxNameLength);
       }
       const std::u16string_view kept = std::u16string_view(name).substr(0, GWSDEF::kMaxNameLength);
       writer.Utf16LE(kept);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "measdata/GWSDef.h"
+
 namespace {
 
 using enum Shape;
@@ -15,7 +17,9 @@ constexpr Artwork UnitOf(int image, int x, std::string_view text) { return {imag
 constexpr Artwork LanguageOf(int image, int slot, std::string_view endonym) {
   return {image, LanguageButton, 96, 28, 8 + (slot % 3) * 104, 34 + (slot / 3) * 34, C::None, endonym, 0};
 }
-constexpr Artwork TileOf(int image, int uiTextId) { return {image, Shape::Tile, 271, 23, 24, 40 + (image - 149) * 26, C::None, {}, uiTextId}; }
+constexpr Artwork TileOf(int set) {
+  return {set, Shape::Tile, 271, 23, 24, 40 + (set - GWSDEF::kFirstFactorySet) * 26, C::None, {}, set};
+}
 
 constexpr std::array<Artwork, 78> kArtwork = {{
     ScreenOf(0, C::MainMenu),
@@ -75,12 +79,12 @@ constexpr std::array<Artwork, 78> kArtwork = {{
     UnitOf(54, 250, "ft/s³"),
     UnitOf(55, 250, "ft/s²"),
     {148, Key, 110, 27, 98, 190, C::None, {}, 0},
-    TileOf(149, 253),
-    TileOf(150, 254),
-    TileOf(151, 255),
-    TileOf(152, 256),
-    TileOf(153, 257),
-    TileOf(154, 258),
+    TileOf(149),
+    TileOf(150),
+    TileOf(151),
+    TileOf(152),
+    TileOf(153),
+    TileOf(154),
     {155, Hourglass, 32, 32, 144, 104, C::None, {}, 0},
     LanguageOf(156, 3, "Italiano"),
     LanguageOf(157, 4, "Español"),

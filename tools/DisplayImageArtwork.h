@@ -17,7 +17,7 @@ struct Artwork {
   int y = 0;
   Caption caption = Caption::None;
   std::string_view text;  // a caption that is the same in every language (UTF-8)
-  int uiTextId = 0;       // or the caption is this UI text (the factory limit-value set names)
+  int factorySet = 0;     // or the caption is the name of this factory limit-value set
 };
 
 // The artwork of a loaded image; nullptr for images the program makes itself.

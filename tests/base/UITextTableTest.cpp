@@ -8,8 +8,9 @@
 TEST(UITextTable, HoldsExactlyTheIdsOfTheStringTable) {
   std::set<int> ids;
   for (const qv::UITextEntry& entry : qv::GermanUITexts()) {
-    EXPECT_TRUE(ids.insert(entry.id).second) << "id " << entry.id << " twice";
-    EXPECT_FALSE(entry.text.empty()) << entry.id;
+    const int id = static_cast<int>(entry.id);
+    EXPECT_TRUE(ids.insert(id).second) << "id " << id << " twice";
+    EXPECT_FALSE(entry.text.empty()) << id;
   }
   std::set<int> expected;
   for (int id = 169; id <= 300; ++id)
@@ -21,27 +22,27 @@ TEST(UITextTable, HoldsExactlyTheIdsOfTheStringTable) {
 TEST(UITextTable, GermanTextsStandAsWritten) {
   qv::UITextTable table;
   qv::LoadGermanUITexts(table);
-  EXPECT_EQ(table[171], u"Hinweis");
-  EXPECT_EQ(table[200], u"m/s²");
-  EXPECT_EQ(table[207], u"m/s³");
-  EXPECT_EQ(table[178], u"Das Update wurde erfolgreich durchgeführt!");
-  EXPECT_EQ(table[172], u"Es konnte kein angeschlossener Quorvantrix gefunden werden!\nÜberprüfen Sie die Treiberinstallation!");
-  EXPECT_EQ(table[294], u"Fehler bei der Touchscreen-Kalibrierung!\n\nAbbruch");
-  EXPECT_EQ(table[180],
+  EXPECT_EQ(table.Text(171), u"Hinweis");
+  EXPECT_EQ(table.Text(200), u"m/s²");
+  EXPECT_EQ(table.Text(207), u"m/s³");
+  EXPECT_EQ(table.Text(178), u"Das Update wurde erfolgreich durchgeführt!");
+  EXPECT_EQ(table.Text(172), u"Es konnte kein angeschlossener Quorvantrix gefunden werden!\nÜberprüfen Sie die Treiberinstallation!");
+  EXPECT_EQ(table.Text(294), u"Fehler bei der Touchscreen-Kalibrierung!\n\nAbbruch");
+  EXPECT_EQ(table.Text(180),
             u"Schalten Sie das Quorvantrix im nächsten Schritt wieder ein,\nNACHDEM Sie dieses Hinweisfenster mit \"OK\" bestätigt "
             u"haben.\n\nWährend des Updates darf das Quorvantrix nicht ausgeschaltet werden!");
-  EXPECT_EQ(table[175].back(), u'\n') << "text 175 ends in a line break";
-  EXPECT_TRUE(table[296].empty());
-  EXPECT_EQ(table.CStr(171)[7], u'\0');
+  EXPECT_EQ(table.Text(175).back(), u'\n') << "text 175 ends in a line break";
+  EXPECT_TRUE(table.Text(296).empty());
+  EXPECT_EQ(table.CStr(qv::TextId::CaptionNote)[7], u'\0');
 }
 
 TEST(UITextTable, TextsAreCutAfter519Characters) {
   qv::UITextTable table;
   ASSERT_TRUE(table.Set(300, std::u16string(600, u'x')));
-  EXPECT_EQ(table[300].size(), 519u);
-  EXPECT_EQ(table.CStr(300)[519], u'\0');
+  EXPECT_EQ(table.Text(300).size(), 519u);
+  EXPECT_EQ(table.CStr(qv::TextId::VibrationResults)[519], u'\0');
   ASSERT_TRUE(table.Set(300, u"kurz"));
-  EXPECT_EQ(table[300], u"kurz");
-  EXPECT_EQ(table.CStr(300)[4], u'\0') << "a shorter text does not keep the tail of a longer one";
+  EXPECT_EQ(table.Text(300), u"kurz");
+  EXPECT_EQ(table.CStr(qv::TextId::VibrationResults)[4], u'\0') << "a shorter text does not keep the tail of a longer one";
   EXPECT_FALSE(table.Set(297, u"x"));
 }

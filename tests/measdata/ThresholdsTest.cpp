@@ -78,7 +78,7 @@ TEST_F(Thresholds, FactoryDefaultsLayOutTheSetsAndLanguages) {
     EXPECT_EQ(set.number, numbers[slot]);
     if (slot < 6) {
       EXPECT_EQ(set.enableMask, masks[slot]);
-      for (int language = 0; language < 15; ++language) EXPECT_EQ(set.names[language], g_UIText[253 + slot]);
+      for (int language = 0; language < 15; ++language) EXPECT_EQ(set.names[language], g_UIText.Text(253 + slot));
     } else {
       EXPECT_EQ(set.limits, (std::array<double, 11>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
       EXPECT_TRUE(set.names[0].empty());
