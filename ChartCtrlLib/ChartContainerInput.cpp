@@ -256,7 +256,7 @@ void CChartContainer::TogglePointMarkers() {
   if (m_selectedChartId == -1) {
     const CChart* first = GetVisibleChart(-1);
     if (first == nullptr) {
-      platform::ShowMessage(u"Select a chart first");
+      platform::MessageBox(u"Select a chart first", {}, platform::PromptIcon::Error);
       return;
     }
     m_localScaling = true;

@@ -119,7 +119,7 @@ std::vector<std::uint8_t> IndexFileBytes(const CQVInternStruct& intern, int lang
 void ShowIndexFileFailure(const std::filesystem::path& path, int error) {
   std::u16string text = u"Couldn't open source file: " + path.u16string() + u"\n";
   text += qv::Utf8ToUtf16(std::system_category().message(error));
-  platform::ShowMessage(text);
+  platform::MessageBox(text, {}, platform::PromptIcon::Warning);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ChartCtrlLib/ChartContainer.h"
 #include "ChartCtrlLib/PaintStyle.h"
 #include "platform/Prompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace {
 
@@ -366,15 +367,14 @@ class ChartWidgetQTest : public QObject {
   }
 
   void pointMarkersCommandWithoutCurvesAsksForOne() {
-    struct Recorder : platform::Prompt {
-      std::u16string said;
-      void ShowMessage(std::u16string_view text) override { said = text; }
-    } prompt;
-    platform::Prompt* previous = platform::InstallPrompt(&prompt);
-    CChartContainer empty;
-    empty.OnCommand(IDM_SHOWPOINTS);
-    platform::InstallPrompt(previous);
-    QCOMPARE(prompt.said, std::u16string(u"Select a chart first"));
+    {
+      qvtest::ScriptedPrompt prompt;
+      CChartContainer empty;
+      empty.OnCommand(IDM_SHOWPOINTS);
+      const platform::PromptRequest expected{u"Select a chart first", {}, platform::PromptIcon::Error, platform::PromptButtons::Ok};
+      QCOMPARE(prompt.Asked().size(), std::size_t{1});
+      QVERIFY(prompt.Asked()[0] == expected);
+    }
     chart->OnCommand(IDM_SHOWPOINTS);
     QVERIFY(!chart->GetChart(low)->m_showPoints);
     QVERIFY(chart->m_localScaling);

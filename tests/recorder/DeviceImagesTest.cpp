@@ -12,9 +12,9 @@
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
 #include "measdata/KeyboardLayouts.h"
-#include "platform/Prompt.h"
 #include "recorder/DeviceImages.h"
 #include "tests/recorder/ScopedDataRoot.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tools/DisplayImageInstaller.h"
 
 namespace {
@@ -25,17 +25,6 @@ class RecordingProgress : public platform::Progress {
  public:
   void SetText(std::u16string_view text) override { texts.emplace_back(text); }
   std::vector<std::u16string> texts;
-};
-
-class RecordingPrompt : public platform::Prompt {
- public:
-  RecordingPrompt() : m_previous(platform::InstallPrompt(this)) {}
-  ~RecordingPrompt() override { platform::InstallPrompt(m_previous); }
-  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
-  std::vector<std::u16string> messages;
-
- private:
-  platform::Prompt* m_previous;
 };
 
 std::filesystem::path LanguageFolder(const std::filesystem::path& root, int language) {
@@ -205,13 +194,14 @@ TEST(DeviceImagesWithoutAFile, AKeyTheLayoutLacksGetsTheNullCharacterAtTheOrigin
 
 TEST(WriteIndexFile, AFolderThatCannotTakeTheFileIsReportedAndGivesNoPath) {
   qvtest::ScopedDataRoot root;  // holds no language folders
-  RecordingPrompt prompt;
+  qvtest::ScriptedPrompt prompt;
   CQVInternStruct intern;
   intern.m_imagesInUse = 186;
   EXPECT_EQ(WriteIndexFile(intern, 2), std::filesystem::path());
-  ASSERT_EQ(prompt.messages.size(), 1u);
+  ASSERT_EQ(prompt.Asked().size(), 1u);
   const auto expectedPath = LanguageFolder(root.Path(), 2) / "index.002";
-  EXPECT_EQ(prompt.messages[0], u"Couldn't open source file: " + expectedPath.u16string() + u"\nNo such file or directory");
+  EXPECT_EQ(prompt.Asked()[0].text, u"Couldn't open source file: " + expectedPath.u16string() + u"\nNo such file or directory");
+  EXPECT_EQ(prompt.Asked()[0].icon, platform::PromptIcon::Warning);
 }
 
 TEST(WriteIndexFile, AbsentImagesGiveZeroRecords) {
