@@ -3,7 +3,6 @@
 #include "ChartCtrlLib/ChartPrint.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <array>
 
@@ -12,6 +11,7 @@
 #include "ChartCtrlLib/PaintStyle.h"
 #include "base/Numbers.h"
 #include "base/Utf16.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -29,12 +29,8 @@ int GetScreenDpi(const QWidget& container) {
 
 void CChartContainer::PrintCharts() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog.setMinMax(1, 1);
-  dialog.setFromTo(1, 1);
-  if (dialog.exec() != QDialog::Accepted) return;
+  platform::PrintPages pages;
+  if (!platform::PrintDialog(printer, pages)) return;
   const int dpi = GetScreenDpi(*this);
   if (dpi <= 0) return;
   const std::unique_ptr<CChartContainer> copy = CloneContainer(true, m_containerName);

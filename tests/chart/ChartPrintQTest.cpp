@@ -16,6 +16,7 @@
 #include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/LabelTable.h"
 #include "base/UITextTable.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -257,6 +258,24 @@ class ChartPrintQTest : public QObject {
     printer.failNewPage = false;
     printer.setOutputFileName(QString::fromStdString((folder.Path() / "next.pdf").string()));
     QVERIFY(PrintContainer(printer, *chart->CloneContainer(true, {}), 96));
+  }
+
+  // The print command asks for one page through the print dialog; a cancelled dialog prints nothing.
+  void thePrintCommandPrintsWhatTheDialogChose() {
+    qvtest::TempFolder folder;
+    auto chart = Container(2);
+    chart->resize(600, 400);
+    qvtest::ScriptedDialogs dialogs;
+    dialogs.QueuePrint(std::nullopt);
+    dialogs.QueuePrint(qvtest::ScriptedDialogs::PrintAnswer{folder.Path() / "chosen.pdf", 1, 1});
+    chart->PrintCharts();
+    QVERIFY(std::filesystem::is_empty(folder.Path()));
+    chart->PrintCharts();
+    QCOMPARE(dialogs.PrintRequests().size(), std::size_t{2});
+    QVERIFY(dialogs.PrintRequests()[0] == (platform::PrintPages{1, 1, 1, 1}));
+    const QString text = Run({QString::fromStdString((folder.Path() / "chosen.pdf").string()), QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Titelzeile")), qPrintable(text));
+    QCOMPARE(dialogs.Unexpected(), 0);
   }
 
   void theDateIsWrittenInEnglishLocalTime() {

@@ -1,0 +1,82 @@
+// File, folder and print dialogs through Qt Widgets, or through the dialogs a test installed.
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+Dialogs* g_dialogs = nullptr;
+
+QString ToQt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
+
+QString PathToQt(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+std::filesystem::path PathFromQt(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+// Qt's filter text: "XML Files (*.xml);;All Files (*)".
+QString FilterText(const std::vector<FileFilter>& filters) {
+  QStringList parts;
+  for (const FileFilter& filter : filters) parts << ToQt(filter.label) + QStringLiteral(" (") + ToQt(filter.patterns) + QStringLiteral(")");
+  return parts.join(QStringLiteral(";;"));
+}
+
+std::optional<std::filesystem::path> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.folder), FilterText(request.filters));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(ToQt(request.defaultSuffix));
+  if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return PathFromQt(dialog.selectedFiles().front());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> OpenFileDialog(const FileDialogRequest& request) {
+  if (g_dialogs != nullptr) return g_dialogs->OpenFile(request);
+  return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& request) {
+  if (g_dialogs != nullptr) return g_dialogs->SaveFile(request);
+  return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+std::optional<std::filesystem::path> ChooseFolderDialog(std::u16string_view title, const std::filesystem::path& start) {
+  if (g_dialogs != nullptr) return g_dialogs->ChooseFolder(title, start);
+  const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(title), PathToQt(start));
+  if (folder.isEmpty()) return std::nullopt;
+  return PathFromQt(folder);
+}
+
+bool PrintDialog(QPrinter& printer, PrintPages& pages) {
+  if (g_dialogs != nullptr) return g_dialogs->SetUpPrinter(printer, pages);
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages.maxPage > pages.minPage);
+  dialog.setMinMax(pages.minPage, pages.maxPage);
+  dialog.setFromTo(pages.fromPage, pages.toPage);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (printer.printRange() == QPrinter::PageRange) {
+    pages.fromPage = printer.fromPage();
+    pages.toPage = printer.toPage();
+  } else {
+    pages.fromPage = pages.minPage;
+    pages.toPage = pages.maxPage;
+  }
+  return true;
+}
+
+Dialogs* InstallDialogs(Dialogs* dialogs) {
+  Dialogs* previous = g_dialogs;
+  g_dialogs = dialogs;
+  return previous;
+}
+
+}  // namespace platform
