@@ -1,5 +1,25 @@
-// The program's data folder paths.
+// The program's data folder paths and the layout beneath the data root.
 #include "base/FolderPaths.h"
+
+#include "base/Numbers.h"
 
 std::filesystem::path g_DataRoot;
 std::filesystem::path g_MeasFolder;
+
+namespace qv {
+
+std::filesystem::path WorkingFolder(const std::filesystem::path& root) { return root / "Segami"; }
+
+std::filesystem::path MeasTempFolder(const std::filesystem::path& root) { return WorkingFolder(root) / "MeasTemp"; }
+
+std::filesystem::path DefaultMeasStore(const std::filesystem::path& root) { return WorkingFolder(root) / "MeasStore"; }
+
+std::filesystem::path UserDefinitionFolder(const std::filesystem::path& root) {
+  return WorkingFolder(root) / std::u16string(kUserDefinitionFolderName);
+}
+
+std::filesystem::path LanguageImageFolder(int language, const std::filesystem::path& root) {
+  return WorkingFolder(root) / FormatPadded(language, 3);
+}
+
+}  // namespace qv

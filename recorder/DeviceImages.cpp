@@ -23,8 +23,6 @@ constexpr int kKeyGlyphPoints = 150;                  // tenths of a point
 constexpr unsigned kCentredFlags = 0x30;
 constexpr float kNoVersion = -1.0f;
 
-std::filesystem::path LanguageFolder(int language) { return g_DataRoot / "Segami" / qv::FormatPadded(language, 3); }
-
 class DeviceImageBuilder {
  public:
   DeviceImageBuilder(CQVInternStruct& intern, platform::Progress* progress) : m_intern(intern), m_progress(progress) {}
@@ -76,7 +74,7 @@ class DeviceImageBuilder {
     text.colour = kKeyGlyphColour;
     text.fit = true;
     DrawImageText(image, m_language, text);
-    SaveImageFile(image, m_language, LanguageFolder(m_language) / std::filesystem::path(name));
+    SaveImageFile(image, m_language, qv::LanguageImageFolder(m_language) / std::filesystem::path(name));
   }
 
   void MakeUserTile(int image) {
@@ -144,7 +142,7 @@ std::uint8_t GetLanguageCountForVersion(const CQVInternStruct& intern, float fir
 }
 
 std::filesystem::path WriteIndexFile(const CQVInternStruct& intern, int language) {
-  const std::filesystem::path path = LanguageFolder(language) / ("index." + qv::FormatPadded(language, 3));
+  const std::filesystem::path path = qv::LanguageImageFolder(language) / ("index." + qv::FormatPadded(language, 3));
   errno = 0;
   if (!qv::SaveFileAtomicIfChanged(path, IndexFileBytes(intern, language))) {
     ShowIndexFileFailure(path, errno);

@@ -61,7 +61,7 @@ int ResolveImageSlot(const IMAGEDEF& image, int language) {
 
 std::filesystem::path ImageSlotPath(int language, std::u16string_view fileName) {
   if (IsFullPath(fileName)) return std::filesystem::path(std::u16string(fileName));
-  return g_DataRoot / "Segami" / qv::FormatPadded(language, 3) / std::filesystem::path(std::u16string(fileName));
+  return qv::LanguageImageFolder(language) / std::filesystem::path(std::u16string(fileName));
 }
 
 bool LoadImageFile(IMAGEDEF& image, int language, const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char16_t kUserFolder[] = u"Fedresu";
 constexpr char16_t kParent[] = u"..";
 constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";
 constexpr int kMaxImageNumber = 255;
@@ -87,7 +87,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
 bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
-  if (!ChangeDir(kUserFolder)) return false;
+  if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
   const bool copied = ReadDir(-1, false) && CopyUserFilesDown();
   return ChangeDir(kParent) && copied;
 }
@@ -95,7 +95,7 @@ bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
 // Every file of the listing, as long as each copy succeeds; a tile is taken into the display
 // images whether or not its copy succeeded (a failed copy leaves the earlier local file).
 bool CQVDevice::CopyUserFilesDown() {
-  const std::filesystem::path folder = UserDefinitionFolder();
+  const std::filesystem::path folder = qv::UserDefinitionFolder();
   for (const DIRFILEDEF& entry : m_rootFiles) {
     const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
     if (!local) return false;
@@ -117,8 +117,8 @@ void CQVDevice::ReloadUserTile(const std::u16string& name, const std::filesystem
 bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::WritingUserSettings]);
-  if (!ChangeDir(kUserFolder)) return false;
-  const bool ok = ReadDir(-1, false) && SendUserFiles(UserDefinitionFolder());
+  if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
+  const bool ok = ReadDir(-1, false) && SendUserFiles(qv::UserDefinitionFolder());
   ChangeDir(kParent);
   if (!ok) CloseTransfer();
   return ok;

@@ -43,8 +43,6 @@ class CQVInternStruct : public CTMLItemParameters {
   std::vector<std::uint8_t> LimitSetFileBytes();
 };
 
-// The local copy of the recorder's user-definition folder "Fedresu".
-std::filesystem::path UserDefinitionFolder();
 // The local limit-set file: the newest in the user-definition folder whatever the case of its
 // name (the recorder writes it in upper case), else "swglear.dat" there.
 std::filesystem::path LimitSetFilePath();

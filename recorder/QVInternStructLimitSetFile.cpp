@@ -51,7 +51,7 @@ int RawUnitOf(int k) {
 std::vector<std::filesystem::path> LimitSetFileCopies() {
   std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(UserDefinitionFolder(), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(qv::UserDefinitionFolder(), error)) {
     if (qv::AsciiUpper(entry.path().filename().string()) != qv::AsciiUpper(kFileName)) continue;
     std::error_code timeError;
     copies.emplace_back(entry.last_write_time(timeError), entry.path());
@@ -66,11 +66,10 @@ std::vector<std::filesystem::path> LimitSetFileCopies() {
 
 }  // namespace
 
-std::filesystem::path UserDefinitionFolder() { return g_DataRoot / "Segami" / "Fedresu"; }
 
 std::filesystem::path LimitSetFilePath() {
   const auto copies = LimitSetFileCopies();
-  return copies.empty() ? UserDefinitionFolder() / kFileName : copies.front();
+  return copies.empty() ? qv::UserDefinitionFolder() / kFileName : copies.front();
 }
 
 bool CQVInternStruct::ReadLimitSetFile() {
