@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/FolderPaths.h"
 #include "base/UITextId.h"
 
 struct GWSDEF {
   static constexpr int kLimits = 11;
   static constexpr int kRawLimits = 10;
-  static constexpr int kLanguages = 15;
   static constexpr std::size_t kMaxNameLength = 99;
   static constexpr double kNotSet = -1.0;
   // The six factory sets: their numbers, and their names as UI texts in the same order.
@@ -27,8 +27,8 @@ struct GWSDEF {
   std::array<std::uint32_t, kRawLimits> rawLimits{};  // limits 1-10 in raw units
   std::uint16_t enableMask = 0;                       // bit k: limit k in use
   std::array<double, kLimits> limits{};               // SI units; kNotSet for none
-  std::array<std::u16string, kLanguages> names;       // at most kMaxNameLength characters each
-  std::array<std::uint8_t, kLanguages> tileFlags{};   // tile still to be made and sent
+  std::array<std::u16string, qv::kRecorderLanguages> names;       // at most kMaxNameLength characters each
+  std::array<std::uint8_t, qv::kRecorderLanguages> tileFlags{};   // tile still to be made and sent
 
   bool IsEnabled(int k) const { return k >= 0 && k < kLimits && (enableMask >> k) & 1u; }
   bool operator==(const GWSDEF&) const = default;

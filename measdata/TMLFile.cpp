@@ -91,7 +91,7 @@ void CTMLFile::AfterParse(const CTMLItem& record) {
   if (&record == &m_version) {
     const float version = m_version.m_versionNumber;
     m_parameters.m_version = version;
-    m_parameters.m_oldFormat = version < CTMLItemParameters::kOldFormatBelow;
+    m_parameters.m_oldFormat = version < qv::kFirmwareNewLayout;
     // A block read before its version record is read again as that version wrote it (old
     // layout, extension), and the channels then take their scales from that read.
     if (m_parameters.m_length > 0 && m_parameters.Parse()) ApplyParameterBlock();

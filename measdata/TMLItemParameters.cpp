@@ -103,7 +103,7 @@ bool CTMLItemParameters::Decode(std::span<const std::uint8_t> record) {
     DecodeCurrentTables(record);
   }
   m_distanceUnit = m_velocityUnit;
-  if (m_version >= kExtensionFrom) {
+  if (m_version >= qv::kFirmwareLongRecord) {
     if (record.size() < kFullLength || !ChecksOut(record, kExtensionByte, kExtensionCheck)) return false;
     DecodeExtension(record);
   }
@@ -237,7 +237,7 @@ CTMLItemParameters& CTMLItemParameters::Encode() {
 }
 
 bool CTMLItemParameters::CompareBlock(std::span<const std::uint8_t> bytes, float version) const {
-  const std::size_t count = version < kExtensionFrom ? kBaseLength : m_length;
+  const std::size_t count = version < qv::kFirmwareLongRecord ? kBaseLength : m_length;
   const auto own = Data();
   if (own.size() < count || bytes.size() < count) return false;
   return std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count), bytes.begin());

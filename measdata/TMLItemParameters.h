@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "measdata/FirmwareVersions.h"
 #include "measdata/GWSDef.h"
 #include "measdata/TMLDateTime.h"
 #include "measdata/TMLItem.h"
@@ -19,13 +20,10 @@ class CTMLItemParameters : public CTMLItem {
  public:
   static constexpr std::uint32_t kBaseLength = 1041;
   static constexpr std::uint32_t kFullLength = 1102;  // with the extension of firmware 1.27 on
-  static constexpr float kOldFormatBelow = 1.06f;
-  static constexpr float kExtensionFrom = 1.27f;
   static constexpr int kUnitCount = 19;
   static constexpr int kScaleCount = 21;
   static constexpr int kLimitSetSlots = 16;
   static constexpr int kLanguageEntries = 44;
-  static constexpr int kRecorderLanguages = 15;
   static constexpr std::uint8_t kFirstUserSetNumber = 161;
 
   CTMLItemParameters();

@@ -129,7 +129,7 @@ std::uint8_t CTMLItemParameters::LowestFreeSetNumber() const {
 }
 
 const GWSDEF* CTMLItemParameters::ActiveSetInLanguage() const {
-  if (m_activeLimitSet >= kLimitSetSlots || m_deviceLanguage >= GWSDEF::kLanguages) return nullptr;
+  if (m_activeLimitSet >= kLimitSetSlots || m_deviceLanguage >= qv::kRecorderLanguages) return nullptr;
   return &m_limitSets[m_activeLimitSet];
 }
 
@@ -147,7 +147,7 @@ void CTMLItemParameters::SetActiveLimitSetName(std::u16string_view name) {
 }
 
 std::u16string CTMLItemParameters::GetLimitSetName(std::size_t index) const {
-  if (index >= kLimitSetSlots || m_deviceLanguage >= GWSDEF::kLanguages) return {};
+  if (index >= kLimitSetSlots || m_deviceLanguage >= qv::kRecorderLanguages) return {};
   return m_limitSets[index].names[m_deviceLanguage];
 }
 

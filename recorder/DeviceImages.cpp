@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "measdata/FirmwareVersions.h"
 #include "base/ByteWriter.h"
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint32_t kKeyGlyphColour = 0x00458E;  // blue 0x8E, green 0x45, red 0
 constexpr int kKeyGlyphPoints = 150;                  // tenths of a point
 constexpr unsigned kCentredFlags = 0x30;
-constexpr float kNoVersion = -1.0f;
 
 class DeviceImageBuilder {
  public:
@@ -94,7 +94,7 @@ class DeviceImageBuilder {
 
 template <typename Count>
 std::uint8_t LargestCountUpTo(const CQVInternStruct& intern, float firmwareVersion, Count count) {
-  if (firmwareVersion == kNoVersion) return 0;
+  if (firmwareVersion == qv::kNoVersion) return 0;
   std::uint8_t largest = 0;
   for (const BMPUPDATEDEF& row : intern.m_imageVersions) {
     if (row.firmwareVersion <= firmwareVersion) largest = std::max(largest, count(row));

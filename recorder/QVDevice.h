@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FolderPaths.h"
+#include "measdata/FirmwareVersions.h"
 #include "measdata/TMLDateTime.h"
 #include "platform/Progress.h"
 #include "recorder/DevReply.h"
@@ -26,13 +28,8 @@ class AtomicFile;
 class CQVDevice : public CHIDDevice {
  public:
   // Versions and voltages compare as 32-bit floats, as the recorder reports them.
-  static constexpr float kNoVersion = -1.0f;           // no answer: no version or voltage known
-  static constexpr float kVersionNewLayout = 1.06f;    // below: old parameter-record layout
-  static constexpr float kVersionLongRecord = 1.27f;   // from here: 1102-byte parameter record
-  static constexpr float kVersionUploadFirst = 1.28f;  // from here: upload before flashing
-  static constexpr float kVersionCurrent = 1.42f;      // the firmware the program brings
+  static constexpr float kNoVersion = qv::kNoVersion;  // no answer: no version or voltage known
   static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
-  static constexpr int kLanguageCount = 15;
   static constexpr char16_t kMeasurementFolder[] = u"M0000000";  // the recorder's measurements
   static constexpr std::uint32_t kMaxChunk = 243;                 // data bytes of one read chunk
   // Nothing the recorder holds comes near this; a larger size is not believed.
@@ -110,8 +107,8 @@ class CQVDevice : public CHIDDevice {
   std::vector<DIRFILEDEF> m_rootDirs;
   std::vector<DIRFILEDEF> m_rootMeasFiles;
   std::vector<DIRFILEDEF> m_dirFiles;
-  std::array<std::vector<DIRFILEDEF>, kLanguageCount> m_langDirFiles;
-  std::array<std::vector<UPLOADFILEDEF>, kLanguageCount> m_langUploadFiles;
+  std::array<std::vector<DIRFILEDEF>, qv::kRecorderLanguages> m_langDirFiles;
+  std::array<std::vector<UPLOADFILEDEF>, qv::kRecorderLanguages> m_langUploadFiles;
   bool m_awake = false;
   int m_progressTotal = 1;
   int m_progressDone = 0;

@@ -91,7 +91,7 @@ DEVREPLY CQVDevice::NumberCommand(std::uint8_t command, std::uint32_t number, in
 std::vector<DIRFILEDEF>* CQVDevice::ListingTarget(int language, bool folderMode) {
   if (!folderMode) return &m_rootFiles;
   if (language == -1) return &m_dirFiles;
-  if (language < 0 || language >= kLanguageCount) return nullptr;
+  if (language < 0 || language >= qv::kRecorderLanguages) return nullptr;
   return &m_langDirFiles[static_cast<std::size_t>(language)];
 }
 

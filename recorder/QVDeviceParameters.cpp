@@ -21,7 +21,7 @@ constexpr std::size_t kChunkHeader = 5;  // 'w', offset, length and the first re
 constexpr std::uint16_t kExtensionWireOffset = 1045;
 
 std::size_t RecordLength(float firmwareVersion) {
-  return firmwareVersion >= CQVDevice::kVersionLongRecord ? CTMLItemParameters::kFullLength
+  return firmwareVersion >= qv::kFirmwareLongRecord ? CTMLItemParameters::kFullLength
                                                          : CTMLItemParameters::kBaseLength;
 }
 
@@ -45,7 +45,7 @@ bool CQVDevice::ReadRecord(std::span<std::uint8_t> record) {
 
 // The record is decoded on the side first: a record that does not parse changes nothing.
 bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) {
-  const bool oldFormat = version < kVersionNewLayout;
+  const bool oldFormat = version < qv::kFirmwareNewLayout;
   CTMLItemParameters probe;
   probe.m_version = version;
   probe.m_oldFormat = oldFormat;

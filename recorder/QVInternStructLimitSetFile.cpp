@@ -99,7 +99,7 @@ void CQVInternStruct::ApplyLimitSetFile(std::span<const std::uint8_t> bytes) {
       if (reader.U32LE(low)) limit = WithLowHalf(limit, low);
     }
   }
-  for (int language = 0; language < kRecorderLanguages; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     for (GWSDEF& set : m_limitSets) {
       std::u16string name;
       if (!reader.Utf16LE(kNameUnits, name)) return;  // a short file leaves the rest as it was
@@ -129,7 +129,7 @@ std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {
   for (const GWSDEF& set : m_limitSets) {
     for (const double limit : set.limits) writer.U32LE(LowHalf(limit));
   }
-  for (int language = 0; language < kRecorderLanguages; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     for (GWSDEF& set : m_limitSets) {
       std::u16string& name = set.names[static_cast<std::size_t>(language)];
       if (GWSDEF::IsFactorySet(set.number)) {

@@ -53,11 +53,11 @@ TEST_P(QVDeviceCommands, VersionIsReadFromByte12OfTheReply) {
     EXPECT_EQ(HostBytes(), B("v"));
   }
   rig.recorder.firmwareVersion = "1.06";
-  EXPECT_FALSE(device.GetVersion() < CQVDevice::kVersionNewLayout) << "exactly 1.06 is not old";
+  EXPECT_FALSE(device.GetVersion() < qv::kFirmwareNewLayout) << "exactly 1.06 is not old";
   rig.recorder.firmwareVersion = "1.27";
-  EXPECT_TRUE(device.GetVersion() >= CQVDevice::kVersionLongRecord);
+  EXPECT_TRUE(device.GetVersion() >= qv::kFirmwareLongRecord);
   rig.recorder.firmwareVersion = "1.28";
-  EXPECT_TRUE(device.GetVersion() >= CQVDevice::kVersionUploadFirst);
+  EXPECT_TRUE(device.GetVersion() >= qv::kFirmwareUploadFirst);
 }
 
 TEST_P(QVDeviceCommands, AFailedVersionQueryClosesTheBridgeAndKeepsTheStoredVersion) {
