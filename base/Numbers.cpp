@@ -59,6 +59,18 @@ std::string FormatGeneral(double value, int significantDigits) {
   return WidenExponent(Chars(buffer.data(), result));
 }
 
+std::string FormatShortest(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  std::array<char, kBufferSize> buffer{};
+  return Chars(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value));
+}
+
+std::string FormatShortest(float value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  std::array<char, kBufferSize> buffer{};
+  return Chars(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value));
+}
+
 std::string FormatInt(long long value) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

@@ -16,6 +16,11 @@ std::string FormatFixed(double value, int decimals);
 // trailing zeros dropped, exponent form when the exponent is below -4 or not below the precision.
 std::string FormatGeneral(double value, int significantDigits);
 
+// The shortest text that reads back to exactly `value` ("0.1", "2", "1e-05", "1.0000001"):
+// for files other programs read, where every bit of the number must survive.
+std::string FormatShortest(double value);
+std::string FormatShortest(float value);
+
 // "%d" and "%0Nd".
 std::string FormatInt(long long value);
 std::string FormatPadded(long long value, int width);

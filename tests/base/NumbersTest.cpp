@@ -57,6 +57,23 @@ TEST_F(GermanLocale, GeneralFormWritesThreeDigitExponents) {
   for (const Case& c : cases) EXPECT_EQ(qv::FormatGeneral(c.value, c.digits), c.expected) << c.value;
 }
 
+// The shortest form must read back bit for bit; a float is written as the float it is, not as
+// the longer double it widens to.
+TEST_F(GermanLocale, ShortestFormReadsBackExactly) {
+  struct Case {
+    double value;
+    const char* expected;
+  } cases[] = {{0.1, "0.1"}, {2.0, "2"}, {-1.5e-5, "-1.5e-05"}, {1.0 / 3.0, "0.3333333333333333"},
+               {1e300, "1e+300"}, {5e-324, "5e-324"}, {123456789.125, "123456789.125"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(qv::FormatShortest(c.value), c.expected);
+    EXPECT_EQ(qv::ParseDouble(qv::FormatShortest(c.value)), c.value);
+  }
+  EXPECT_EQ(qv::FormatShortest(0.1f), "0.1");
+  EXPECT_EQ(qv::FormatShortest(1.0000001f), "1.0000001");
+  EXPECT_EQ(qv::ParseLeadingFloat(qv::FormatShortest(1.0000001f)), 1.0000001f);
+}
+
 TEST_F(GermanLocale, IntegersAndPadding) {
   EXPECT_EQ(qv::FormatInt(-42), "-42");
   EXPECT_EQ(qv::FormatPadded(7, 3), "007");
