@@ -2,6 +2,8 @@
 // of the window, the tracking label and the legend.
 #include "ChartCtrlLib/ChartContainer.h"
 
+#include "ChartCtrlLib/ChartDataView.h"
+
 CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
     : QWidget(parent), CChartModel(std::move(name)) {
   setFocusPolicy(Qt::StrongFocus);
@@ -12,6 +14,7 @@ CChartContainer::CChartContainer(std::u16string name, QWidget* parent)
 }
 
 CChartContainer::~CChartContainer() {
+  m_pDataView.reset();
   m_pTrackingLabel.reset();
   m_pLegend.reset();
 }
@@ -24,6 +27,7 @@ std::unique_ptr<CChartContainer> CChartContainer::CloneContainer(bool full,
 }
 
 void CChartContainer::ResetContainer() {
+  m_pDataView.reset();
   CloseDataWnd(m_pTrackingLabel);
   CloseDataWnd(m_pLegend);
   CChartModel::ResetContainer();
@@ -48,6 +52,7 @@ bool CChartContainer::RemoveChart(int id) {
     ResetContainer();
     return true;
   }
+  if (id == m_dataViewChartId) m_pDataView.reset();
   CChartModel::RemoveChart(id);
   if (TrackingLabelExists()) {
     CollectTrackedPoints(m_pTrackingLabel->m_entries, true, m_trackX, m_trackY, m_trackTolerance);
@@ -81,7 +86,9 @@ int CChartContainer::HitTestChart(bool redraw, int x, int y) {
 }
 
 int CChartContainer::ToggleChartVisibility(int id) {
+  const bool viewed = id == m_dataViewChartId;
   const int result = CChartModel::ToggleChartVisibility(id);
+  if (result == 0 && viewed) m_pDataView.reset();
   if (result != -1) RefreshDataWnds(false);
   return result;
 }

@@ -12,6 +12,7 @@
 #include "ChartCtrlLib/ChartModel.h"
 #include "ChartCtrlLib/DataLabel.h"
 
+class CChartDataView;
 class CTMLFile;
 class CTMLItemChart;
 class QImage;
@@ -102,6 +103,13 @@ class CChartContainer : public QWidget, public CChartModel {
   bool TrackingLabelExists() const;
   bool LegendExists() const;
 
+  // The data view (ChartContainerDataView.cpp).
+  void ViewChartData(const CChart& chart);
+  void RedrawPlotBand(double startX, double endX);
+  void MarkDataPoint(int chartId, int index, bool add, double x, double y);
+  // Takes every mark off the curve; `unlink` also forgets which curve the view shows.
+  void ClearDataViewPoints(bool unlink);
+
   // Input
   double BeginZoomAnchor(int x, int y);
   double ZoomToAnchor(int x, int y, double anchorX);
@@ -113,6 +121,7 @@ class CChartContainer : public QWidget, public CChartModel {
 
   std::unique_ptr<CDataWnd> m_pTrackingLabel;
   std::unique_ptr<CDataWnd> m_pLegend;
+  std::unique_ptr<CChartDataView> m_pDataView;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -133,6 +142,7 @@ class CChartContainer : public QWidget, public CChartModel {
   void TogglePointMarkers();
   void AfterMultiplierChange();
   void OnScaleTimer();
+  void OnViewData();
   void DrawCurves(QPainter& graphics, QPainterPath& path);
   void DrawPendingZoomMarkers(QPainter& graphics);
 

@@ -235,8 +235,9 @@ void CChartContainer::OnCommand(int id) {
     case IDM_LOCALSCALING: ToggleLocalScaling(); break;
     case IDM_SHOWPOINTS: TogglePointMarkers(); break;
     case IDM_PRINTCHARTS: PrintCharts(); break;
+    case IDM_VIEWDATA: OnViewData(); break;
     default:
-      // The data view and save commands do nothing in this window.
+      // The save command does nothing in this window.
       if (id >= IDM_FIRSTCHART && id <= IDM_LASTCHART) ToggleChartVisibility(id - IDM_FIRSTCHART);
       break;
   }
