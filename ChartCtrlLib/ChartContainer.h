@@ -103,12 +103,14 @@ class CChartContainer : public QWidget, public CChartModel {
   bool TrackingLabelExists() const;
   bool LegendExists() const;
 
-  // The data view (ChartContainerDataView.cpp).
+  // The data view (ChartContainerDataView.cpp) and the XML export (ChartContainerExport.cpp).
   void ViewChartData(const CChart& chart);
   void RedrawPlotBand(double startX, double endX);
   void MarkDataPoint(int chartId, int index, bool add, double x, double y);
   // Takes every mark off the curve; `unlink` also forgets which curve the view shows.
   void ClearDataViewPoints(bool unlink);
+  // 0: saved, or the user cancelled; 1: nothing saved.
+  int SaveCharts();
 
   // Input
   double BeginZoomAnchor(int x, int y);
@@ -143,6 +145,7 @@ class CChartContainer : public QWidget, public CChartModel {
   void AfterMultiplierChange();
   void OnScaleTimer();
   void OnViewData();
+  void OnSaveCharts();
   void DrawCurves(QPainter& graphics, QPainterPath& path);
   void DrawPendingZoomMarkers(QPainter& graphics);
 

@@ -236,8 +236,8 @@ void CChartContainer::OnCommand(int id) {
     case IDM_SHOWPOINTS: TogglePointMarkers(); break;
     case IDM_PRINTCHARTS: PrintCharts(); break;
     case IDM_VIEWDATA: OnViewData(); break;
+    case IDM_SAVECHARTS: OnSaveCharts(); break;
     default:
-      // The save command does nothing in this window.
       if (id >= IDM_FIRSTCHART && id <= IDM_LASTCHART) ToggleChartVisibility(id - IDM_FIRSTCHART);
       break;
   }
