@@ -1,4 +1,5 @@
-// Bitmap resources from the Qt resource system, one file per id: ":/bitmaps/<id>.<format>".
+// Bitmap resources from the Qt resource system, one file per id: ":/bitmaps/<id>.<format>",
+// committed under res/bitmaps or drawn at build time.
 #include "platform/Resources.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <map>
 
 #include "base/Numbers.h"
+#include "platform/BuiltPictures.h"
 #include "platform/GuiSession.h"
 
 namespace platform {
@@ -14,6 +16,7 @@ namespace platform {
 namespace {
 
 std::optional<Bitmap> ReadBitmap(int id) {
+  detail::RegisterBuiltPictures();
   const QDir folder(QStringLiteral(":/bitmaps"));
   const QString pattern = QString::fromStdString(qv::FormatInt(id)) + QStringLiteral(".*");
   const QStringList matches = folder.entryList({pattern}, QDir::Files);

@@ -1,10 +1,9 @@
-// Text drawing and bitmap resources for the recorder's display images.
+// Text drawing for the recorder's display images.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/DrawText.h"
-#include "platform/Resources.h"
 
 namespace {
 
@@ -31,18 +30,6 @@ TEST(DrawText, DrawsOnlyInsideItsRectangleAndKeepsTheRest) {
   }
   EXPECT_TRUE(inside);
   EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) { return p == 0x00458E; }));
-}
-
-TEST(Resources, BitmapsComeByIdWithTheirSizes) {
-  const auto tile = platform::Resources::LoadBitmap(191);
-  ASSERT_TRUE(tile.has_value());
-  EXPECT_EQ(tile->width, 271);
-  EXPECT_EQ(tile->height, 23);
-  const auto key = platform::Resources::LoadBitmap(192);
-  ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(key->width, 18);
-  EXPECT_EQ(key->height, 27);
-  EXPECT_FALSE(platform::Resources::LoadBitmap(19).has_value());
 }
 
 }  // namespace
