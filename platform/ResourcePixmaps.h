@@ -1,0 +1,24 @@
+// The program's bitmap and icon resources as Qt pictures for its windows: masked by their
+// transparent colour, cut into image lists, and the program icon. Only GUI code includes this
+// header; recorder code reads bitmaps through platform/Resources.h.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+
+namespace platform {
+
+// Bitmap resource `id` with every pixel of the colour `transparent` see-through; a null
+// pixmap when the program has no such bitmap.
+QPixmap MaskedBitmap(int id, QColor transparent);
+
+// Bitmap resource `id` cut from the left into images `imageWidth` pixels wide, each masked as
+// MaskedBitmap does; a narrower rest at the right is no image. Empty when there is no bitmap.
+QList<QPixmap> MaskedImageList(int id, int imageWidth, QColor transparent);
+
+// Icon resource `id` in every size the program has of it; a null icon when it has none.
+QIcon ProgramIcon(int id);
+
+}  // namespace platform
