@@ -8,6 +8,8 @@ std::filesystem::path g_MeasFolder;
 
 namespace qv {
 
+std::filesystem::path DataRootIn(const std::filesystem::path& commonAppData) { return commonAppData / "Quorvantrix"; }
+
 std::filesystem::path WorkingFolder(const std::filesystem::path& root) { return root / "Segami"; }
 
 std::filesystem::path MeasTempFolder(const std::filesystem::path& root) { return WorkingFolder(root) / "MeasTemp"; }

@@ -13,6 +13,9 @@ namespace qv {
 // The recorder's languages: image folders "000" to "014", names and tiles per language.
 inline constexpr int kRecorderLanguages = 15;
 
+// The data root "Quorvantrix" in the common application data folder `commonAppData`.
+std::filesystem::path DataRootIn(const std::filesystem::path& commonAppData);
+
 // Each takes the data root, g_DataRoot unless a tool or test names another.
 std::filesystem::path WorkingFolder(const std::filesystem::path& root = g_DataRoot);         // "Segami"
 std::filesystem::path MeasTempFolder(const std::filesystem::path& root = g_DataRoot);        // "Segami/MeasTemp"

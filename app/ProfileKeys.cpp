@@ -1,0 +1,34 @@
+// The program's profile values through platform::Profile.
+#include "app/ProfileKeys.h"
+
+#include "platform/Profile.h"
+
+namespace qv {
+namespace {
+
+constexpr std::u16string_view kSettings = u"Settings";
+constexpr std::u16string_view kMeasFolder = u"MeasFolder";
+constexpr std::u16string_view kReport = u"Report";
+constexpr std::u16string_view kPrintLimits = u"PrintLimits";
+constexpr std::u16string_view kLogoFileName = u"LogoFileName";
+constexpr int kPrintLimitsDefault = 1;
+
+}  // namespace
+
+std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder) {
+  return platform::Profile::GetProfileString(kSettings, kMeasFolder, defaultFolder.u16string());
+}
+
+bool WriteMeasFolder(const std::filesystem::path& folder) {
+  return platform::Profile::WriteProfileString(kSettings, kMeasFolder, folder.u16string());
+}
+
+int ReadPrintLimits() { return platform::Profile::GetProfileInt(kReport, kPrintLimits, kPrintLimitsDefault); }
+
+bool WritePrintLimits(int printLimits) { return platform::Profile::WriteProfileInt(kReport, kPrintLimits, printLimits); }
+
+std::u16string ReadLogoFileName() { return platform::Profile::GetProfileString(kReport, kLogoFileName, {}); }
+
+bool WriteLogoFileName(std::u16string_view fileName) { return platform::Profile::WriteProfileString(kReport, kLogoFileName, fileName); }
+
+}  // namespace qv

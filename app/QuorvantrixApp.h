@@ -1,0 +1,38 @@
+// The application object: the program's start-up steps in their order (profile root, data
+// folders, language container and UI texts, key table), the main dialog run modally, and the
+// orderly stop that frees the language container.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/MuiLoader.h"
+
+class CQuorvantrixApp {
+ public:
+  // `programFolder`: the folder whose language container the program loads, its own.
+  explicit CQuorvantrixApp(std::filesystem::path programFolder);
+
+  // InitInstance, then ExitInstance; returns the program's exit code.
+  int Run();
+
+  // The start-up steps, then the main dialog until it closes. A step that fails shows its
+  // message, and the start ends there.
+  void InitInstance();
+
+  // Frees the language container. Returns 1 when the start failed or the container could not
+  // be freed, else 0.
+  int ExitInstance();
+
+ private:
+  void SetProfileRoot();
+  bool CreateDataRoot();
+  bool CreateDataFolders();
+  bool LoadResourceContainer();
+  // The place of the main dialog: constructed here and run modally until it closes.
+  void RunMainDialog();
+
+  std::filesystem::path m_programFolder;
+  std::filesystem::path m_commonAppDataFolder;
+  platform::MuiLibrary m_container;
+  bool m_startFailed = false;
+};

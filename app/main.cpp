@@ -1,0 +1,16 @@
+// The program's entry: the Qt application, then the application object's run.
+#include <QApplication>
+#include <string>
+
+#include "app/ProgramName.h"
+#include "app/QuorvantrixApp.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TerminationSignals.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromStdU16String(std::u16string(qv::kProgramName)));
+  platform::CloseWindowsOnTermination();
+  CQuorvantrixApp app(platform::ProgramFolder());
+  return app.Run();
+}
