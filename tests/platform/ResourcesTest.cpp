@@ -1,12 +1,20 @@
 // Every bitmap the program's windows and the recorder's images name comes by its id, with the
-// size and the transparent colour those users expect.
+// size and the transparent colour those users expect; data resources: the firmware image is
+// exactly the file the build was given, or absent; a resource written to a file replaces an
+// older file only once it is whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "base/AtomicFile.h"
+#include "base/FileSystem.h"
 #include "platform/Resources.h"
+#include "tests/support/ScriptedResources.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceLog.h"
 
 namespace {
 
@@ -70,6 +78,42 @@ TEST(Resources, MaskedBitmapsCarryTheirTransparentColourAroundThePicture) {
 
 TEST(Resources, UnknownIdsGiveNothing) {
   for (const int id : {0, 19, 175, 300}) EXPECT_FALSE(platform::Resources::LoadBitmap(id).has_value()) << id;
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(Resources, TheFirmwareImageIsTheFileTheBuildNamedOrNone) {
+  const std::string named = QV_FIRMWARE_HEX;
+  const std::optional<Bytes> image = platform::Resources::LoadData(326, "FLASHFILE");
+  if (named.empty()) {
+    EXPECT_FALSE(image) << "a build without QV_FIRMWARE_HEX carries no firmware";
+  } else {
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image, qv::ReadWholeFile(named, std::uintmax_t{1} << 26));
+  }
+  EXPECT_FALSE(platform::Resources::LoadData(327, "FLASHFILE"));
+  EXPECT_FALSE(platform::Resources::LoadData(326, "REPORT"));
+}
+
+TEST(Resources, SaveResourceToFileWritesTheWholeResourceOrLeavesTheOldFile) {
+  qvtest::TempFolder folder;
+  qvtest::ScriptedResources resources;
+  qvtest::TraceLog trace;
+  const Bytes project = {'L', 'L', '1', '2', '\0', 0xFF};
+  resources.Set(7, "REPORT", project);
+  const std::filesystem::path target = folder.Path() / "quorvantrix.lst";
+  const Bytes older(100, 'x');
+  ASSERT_TRUE(qv::SaveFileAtomic(target, older));
+
+  EXPECT_EQ(platform::SaveResourceToFile(7, "REPORT", target), 6);
+  EXPECT_EQ(qv::ReadWholeFile(target, 1000), project) << "the longer older file is replaced, not overwritten in place";
+  EXPECT_TRUE(trace.Has("dwSize=6\n"));
+
+  ASSERT_TRUE(qv::SaveFileAtomic(target, older));
+  EXPECT_EQ(platform::SaveResourceToFile(8, "REPORT", target), 0);
+  EXPECT_EQ(platform::SaveResourceToFile(7, "FLASHFILE", target), 0);
+  EXPECT_EQ(qv::ReadWholeFile(target, 1000), older);
+  EXPECT_EQ(platform::SaveResourceToFile(7, "REPORT", folder.Path() / "missing" / "x.lst"), 0);
 }
 
 }  // namespace
