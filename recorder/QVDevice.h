@@ -19,6 +19,7 @@
 #include "recorder/DevReply.h"
 #include "recorder/DirFileDef.h"
 #include "recorder/HIDDevice.h"
+#include "recorder/IntelHexImage.h"
 #include "recorder/QVInternStruct.h"
 
 namespace qv {
@@ -98,6 +99,16 @@ class CQVDevice : public CHIDDevice {
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
 
+  // Flashing through the bootloader: restart, catch the bootloader with '+', enter it with '~',
+  // commands '1' and '2', the image line by line, '4'. The bridge is closed at the end.
+  bool FlashFirmware(const CIntelHexImage& image, platform::Progress* progress);
+  bool EnterBootloader();
+  // `expected` 0: no answer is read.
+  bool SendBootloaderCommand(std::uint8_t command, std::uint8_t expected);
+  // One line, sent again while the bootloader asks for it with '*', at most 10 times and never
+  // after 1000 ms from the first send.
+  bool SendHexLine(std::span<const std::uint8_t> line);
+
   CQVInternStruct m_intern;
   std::vector<DIRFILEDEF> m_copiedFiles;
   float m_firmwareVersion = kNoVersion;
@@ -161,4 +172,9 @@ class CQVDevice : public CHIDDevice {
   bool SendRecord();
   // Closes the bridge after a failed record exchange.
   bool RecordFailed();
+  bool WriteByte(std::uint8_t byte);
+  // The next byte, read one at a time until `limitMs` after `since` (pausing `emptyPauseMs`
+  // after each empty read); nothing once the time is up or the bridge is gone.
+  std::optional<std::uint8_t> NextByte(std::uint32_t since, std::uint32_t limitMs, std::uint32_t emptyPauseMs = 0);
+  bool CatchBootloader();
 };

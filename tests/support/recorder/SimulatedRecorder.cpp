@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/ByteReader.h"
+#include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "tests/support/recorder/WireBytes.h"
 
@@ -24,7 +25,7 @@ bool AllDigits(std::span<const std::uint8_t> bytes) {
 
 Fault Fault::ReplyText(std::string_view text) { return Replace(ReplyBlocks(text)); }
 
-SimulatedRecorder::SimulatedRecorder(SimulatedLine& line) : m_line(line) {
+SimulatedRecorder::SimulatedRecorder(SimulatedLine& line) : bootloader(line, *this), m_line(line) {
   m_line.SetReceiver([this](std::span<const std::uint8_t> burst, std::uint64_t arrived) { OnBurst(burst, arrived); });
 }
 
@@ -48,7 +49,30 @@ void SimulatedRecorder::OnBurst(std::span<const std::uint8_t> burst, std::uint64
   }
 }
 
-std::size_t SimulatedRecorder::HandleNext() { return m_pending[0] == 'u' ? HandleFrame() : HandleRaw(); }
+std::size_t SimulatedRecorder::HandleNext() {
+  if (bootloader.Claims(m_arrived)) return bootloader.Take(m_pending, m_arrived);
+  return m_pending[0] == 'u' ? HandleFrame() : HandleRaw();
+}
+
+void SimulatedRecorder::Note(std::string event) {
+  m_events.push_back(std::move(event));
+  if (onEvent) onEvent(m_events.back());
+}
+
+std::string SimulatedRecorder::Here(const std::string& name) const {
+  const std::string folder = m_files.CurrentPath();
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+void SimulatedRecorder::Reconnect() {
+  m_line.Plug();
+  m_fileMode = false;
+  m_files.ToRoot();
+  m_readName.clear();
+  m_writeName.clear();
+  m_command.clear();
+  m_pending.clear();
+}
 
 std::size_t SimulatedRecorder::HandleFrame() {
   if (m_pending.size() < 2 || m_pending.size() < std::size_t{m_pending[1]} + 2) return 0;
@@ -98,6 +122,8 @@ std::size_t SimulatedRecorder::HandleRaw() {
       if (in[1] != 'R') return 1;
       AnswerRaw('r', {'R'}, [this] {
         ++m_restarts;
+        Note("restart");
+        bootloader.Restarted(m_arrived);
         m_fileMode = false;
         m_files.ToRoot();
         m_readName.clear();
@@ -199,7 +225,11 @@ void SimulatedRecorder::ReplyWriteBlock(std::span<const std::uint8_t> data) {
 
 void SimulatedRecorder::ReplyWriteClose(const std::string& name) {
   if (m_writeName.empty() || qv::AsciiUpper(name) != qv::AsciiUpper(m_writeName)) return AnswerRaw('F', {'F', 1});
-  AnswerRaw('F', {'F', 0}, [this] { m_writeName.clear(); });
+  AnswerRaw('F', {'F', 0}, [this] {
+    const std::size_t size = m_files.Current().files[m_writeName].size();
+    Note("write " + Here(m_writeName) + " " + qv::FormatInt(static_cast<long long>(size)));
+    m_writeName.clear();
+  });
 }
 
 }  // namespace qvtest

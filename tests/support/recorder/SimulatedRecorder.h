@@ -1,6 +1,7 @@
 // The recorder as seen from its own side of the serial line: its one-byte commands, the
-// framed file-system channel with acknowledgements and counted reply blocks, and the raw
-// write session. Faults can be injected into its next answers.
+// framed file-system channel with acknowledgements and counted reply blocks, the raw write
+// session and its bootloader. Faults can be injected into its next answers, and it keeps a
+// log of what it did (restarts, flashes, files written and deleted, folders made, commits).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/recorder/SimulatedBootloader.h"
 #include "tests/support/recorder/SimulatedFileSystem.h"
 #include "tests/support/recorder/SimulatedLine.h"
 
@@ -68,7 +70,18 @@ class SimulatedRecorder {
   static constexpr std::size_t kExtensionOffset = 1045;
   std::vector<std::uint8_t> parameterRecord = std::vector<std::uint8_t>(kRecordLength);
 
+  SimulatedBootloader bootloader;
+  // Called with each entry of the log as it happens.
+  std::function<void(const std::string& event)> onEvent;
+
   SimulatedFileSystem& Files() { return m_files; }
+  // What the recorder did, in order: "restart", "bootloader", "flash <n> lines", "parameters",
+  // "mkdir <path>", "delete <path>", "write <path> <size>" (paths from its root).
+  const std::vector<std::string>& Events() const { return m_events; }
+  void Note(std::string event);
+  // The cable is plugged in again after a disconnect; the recorder ended its file-system
+  // session when its host went away and is back in its root.
+  void Reconnect();
   bool FileMode() const { return m_fileMode; }
   const std::string& ClockSetting() const { return m_clock; }
   int Restarts() const { return m_restarts; }
@@ -115,6 +128,8 @@ class SimulatedRecorder {
   void ReplyWriteClose(const std::string& name);
   void ReplyWriteOpen(const std::string& name);
   const Bytes* ReadFile();
+  // `name` in the current folder, as a path from the root.
+  std::string Here(const std::string& name) const;
   std::size_t HandleRecordChunk(std::span<const std::uint8_t> in);
   void ReplyRecordRead();
   void ReplyRecordCommit();
@@ -134,6 +149,7 @@ class SimulatedRecorder {
   std::optional<Bytes> m_stagedRecord;
   std::vector<std::pair<std::size_t, std::size_t>> m_recordChunks;
   int m_recordCommits = 0;
+  std::vector<std::string> m_events;
 };
 
 }  // namespace qvtest

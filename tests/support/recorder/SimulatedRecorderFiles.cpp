@@ -81,13 +81,18 @@ void SimulatedRecorder::ReplyChangeDir(const std::string& name) {
 
 void SimulatedRecorder::ReplyMakeDir(const std::string& name) {
   if (m_files.Current().folders.count(name) != 0) return AnswerFramed(0x06, kFolderExists);
-  AnswerFramed(0x06, kDone,
-               [this, name] { m_files.Current().folders[name] = std::make_unique<SimulatedFileSystem::Folder>(); });
+  AnswerFramed(0x06, kDone, [this, name] {
+    m_files.Current().folders[name] = std::make_unique<SimulatedFileSystem::Folder>();
+    Note("mkdir " + Here(name));
+  });
 }
 
 void SimulatedRecorder::ReplyDelete(const std::string& name) {
   if (m_files.Current().files.count(name) == 0) return AnswerFramed(0x07, kNoSuchFile);
-  AnswerFramed(0x07, kDone, [this, name] { m_files.Current().files.erase(name); });
+  AnswerFramed(0x07, kDone, [this, name] {
+    m_files.Current().files.erase(name);
+    Note("delete " + Here(name));
+  });
 }
 
 void SimulatedRecorder::ReplyOpen(const std::string& name) {

@@ -46,6 +46,7 @@ void SimulatedRecorder::ReplyRecordCommit() {
     if (m_stagedRecord) parameterRecord = std::move(*m_stagedRecord);
     m_stagedRecord.reset();
     ++m_recordCommits;
+    Note("parameters");
   });
 }
 
