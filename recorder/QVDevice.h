@@ -99,6 +99,20 @@ class CQVDevice : public CHIDDevice {
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
 
+  // The update run: marked deletions, index files, queued images and tiles, the user-definition
+  // folder and the parameter record, with `withFirmware` the firmware this build carries, and a
+  // restart when needed. A missing or damaged firmware image ends the run before the recorder is
+  // touched. Uploads leave the queues only once sent.
+  bool UpdateDevice(bool withFirmware, platform::Progress* progress);
+  // Lists the root and every language folder (made when missing) and queues the images and
+  // user-set tiles that the recorder lacks.
+  bool UpdateImageLists(platform::Progress* progress);
+  // Queue a file for the root or for a language folder (0-14); a path already queued is kept
+  // once, with the newer size. The root queue takes no empty path and no size 0.
+  bool AddUploadFile(const std::filesystem::path& path, int size);
+  bool AddLanguageUploadFile(int language, const std::filesystem::path& path, int size);
+  int CountMarkedFiles() const;
+
   // Flashing through the bootloader: restart, catch the bootloader with '+', enter it with '~',
   // commands '1' and '2', the image line by line, '4'. The bridge is closed at the end.
   bool FlashFirmware(const CIntelHexImage& image, platform::Progress* progress);
@@ -178,3 +192,8 @@ class CQVDevice : public CHIDDevice {
   std::optional<std::uint8_t> NextByte(std::uint32_t since, std::uint32_t limitMs, std::uint32_t emptyPauseMs = 0);
   bool CatchBootloader();
 };
+
+// The file work of an update run, in the recorder's root: marked measurements and root files
+// deleted, the user-definition folder made, index files rewritten where needed, the language
+// queues and the root queue uploaded, then the parameter record and user-definition folder.
+bool DoFileUpload(CQVDevice& device, platform::Progress* progress);

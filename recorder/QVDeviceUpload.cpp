@@ -1,0 +1,248 @@
+// The update run and its upload engine: the images and tiles the recorder lacks are queued from
+// its listings; then marked files are deleted, index files rewritten, the queues uploaded and
+// the settings written, in an order around the firmware flash that depends on the firmware.
+#include <algorithm>
+
+#include "base/Numbers.h"
+#include "base/UITextTable.h"
+#include "base/Utf16.h"
+#include "platform/Clock.h"
+#include "platform/Trace.h"
+#include "recorder/DeviceImages.h"
+#include "recorder/FirmwareImage.h"
+#include "recorder/QVDevice.h"
+#include "recorder/TransferProgress.h"
+
+namespace {
+
+constexpr char16_t kParent[] = u"..";
+constexpr std::uint32_t kRootUploadPauseMs = 300;
+// Asks the version table for every image and language the program knows.
+constexpr float kEveryVersion = 999.9f;
+constexpr int kIndexRecordSize = 16;
+// Sets numbered from here on have tiles of their own to upload.
+constexpr std::uint8_t kFirstUploadedTile = 155;
+constexpr std::uint8_t kFactorySetCount = GWSDEF::kLastFactorySet - GWSDEF::kFirstFactorySet + 1;
+
+void ShowProgress(platform::Progress* progress, std::u16string_view text) {
+  if (progress != nullptr) progress->SetText(text);
+}
+
+std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
+
+std::u16string LanguageFolderName(int language) { return qv::AsciiToUtf16(qv::FormatPadded(language, 3)); }
+
+std::u16string IndexFileName(int language) { return u"INDEX." + LanguageFolderName(language); }
+
+int QueuedBytes(const std::vector<UPLOADFILEDEF>& queue) {
+  int bytes = 0;
+  for (const UPLOADFILEDEF& entry : queue) bytes += entry.size;
+  return bytes;
+}
+
+// A path queued twice goes up once, with the newer size.
+void Enqueue(std::vector<UPLOADFILEDEF>& queue, int& queuedBytes, const std::filesystem::path& path, int size) {
+  const auto same =
+      std::find_if(queue.begin(), queue.end(), [&path](const UPLOADFILEDEF& entry) { return entry.path == path; });
+  if (same == queue.end()) {
+    queue.push_back({path, size});
+  } else {
+    queuedBytes -= same->size;
+    same->size = size;
+  }
+  queuedBytes += size;
+}
+
+void QueueImage(CQVDevice& device, int image, int language) {
+  device.AddLanguageUploadFile(language, device.m_intern.GetImagePath(image, language),
+                               device.m_intern.GetImageFileSize(image, language));
+}
+
+// The tiles of user sets flagged for `language`; a flag is cleared once its tile is queued.
+void QueueUserTiles(CQVDevice& device, int language) {
+  CQVInternStruct& intern = device.m_intern;
+  if (intern.m_limitSetCount > CTMLItemParameters::kLimitSetSlots) intern.m_limitSetCount = kFactorySetCount;
+  for (int h = 0; h < intern.m_limitSetCount; ++h) {
+    GWSDEF& set = intern.m_limitSets[static_cast<std::size_t>(h)];
+    std::uint8_t& flag = set.tileFlags[static_cast<std::size_t>(language)];
+    if (set.number < kFirstUploadedTile || flag == 0) continue;
+    QueueImage(device, set.number, language);
+    device.m_restartNeeded = true;
+    flag = 0;
+  }
+}
+
+// Every image whose index name the recorder's folder of `language` does not list.
+void QueueMissingImages(CQVDevice& device, int language) {
+  const auto& listed = device.m_langDirFiles[static_cast<std::size_t>(language)];
+  const int count = std::min<int>(GetImageCountForVersion(device.m_intern, kEveryVersion), kDisplayImageRecords);
+  for (int image = 0; image < count; ++image) {
+    std::array<std::uint8_t, 12> indexName{};
+    if (!GetImageIndexName(device.m_intern.m_images[static_cast<std::size_t>(image)], language, indexName) ||
+        indexName[0] == 0)
+      continue;
+    const std::u16string name = qv::AsciiUpper(qv::AsciiToUtf16(std::string(indexName.begin(), indexName.end())));
+    if (std::none_of(listed.begin(), listed.end(), [&name](const DIRFILEDEF& entry) { return entry.name == name; })) {
+      QueueImage(device, image, language);
+      device.m_restartNeeded = true;
+    }
+  }
+}
+
+// Sends the queue's files in order while each succeeds; only what was sent leaves the queue.
+bool UploadQueue(CQVDevice& device, std::vector<UPLOADFILEDEF>& queue, platform::Progress* progress,
+                 std::uint32_t pauseMs) {
+  std::size_t sent = 0;
+  bool ok = true;
+  while (ok && sent < queue.size()) {
+    const UPLOADFILEDEF& entry = queue[sent];
+    ShowProgress(progress, TransferProgressText(device.m_progressDone, device.m_progressTotal, qv::TextId::Settings));
+    ok = device.WriteFile(entry.path, entry.path.filename().u16string(), entry.size);
+    if (pauseMs != 0) platform::Sleep(pauseMs);
+    device.m_progressDone += entry.size;
+    if (ok) ++sent;
+  }
+  queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(sent));
+  return ok;
+}
+
+// Marked measurements, then the marked files of the root; a failed measurement deletion
+// leaves the root files alone.
+bool DeleteMarked(CQVDevice& device, platform::Progress* progress) {
+  const std::u16string deleting(g_UIText[qv::TextId::DeletingFile]);
+  if (device.m_markedForDeletion) {
+    ShowProgress(progress, deleting);
+    if (!device.DeleteMarkedFiles(CQVDevice::kMeasurementFolder)) return false;
+  }
+  const int marked = device.CountMarkedFiles();
+  int number = 0;
+  for (const DIRFILEDEF& entry : device.m_rootFiles) {
+    if (!entry.marked) continue;
+    const bool deleted = device.DeleteFile(entry.name);
+    ShowProgress(progress, deleting + u" " + Number(++number) + u"/" + Number(marked));
+    if (!deleted) return false;
+  }
+  return true;
+}
+
+// A language's index file goes up again when the recorder's copy is missing or of another
+// size, or when images of the language are queued. False when one could not be written here.
+bool QueueIndexFiles(CQVDevice& device) {
+  const int indexSize = kIndexRecordSize * GetImageCountForVersion(device.m_intern, kEveryVersion);
+  bool written = true;
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    const std::u16string name = IndexFileName(language);
+    const auto& root = device.m_rootFiles;
+    bool stale =
+        std::none_of(root.begin(), root.end(), [&name](const DIRFILEDEF& entry) { return entry.name == name; });
+    if (!stale) {
+      // A recorder that went away tells nothing about its copy; one that answers wrongly has none.
+      const std::optional<std::uint32_t> size = device.GetFileSize(name);
+      stale = size ? *size != static_cast<std::uint32_t>(indexSize) : device.IsOpen();
+    }
+    if (!stale && device.m_langUploadFiles[static_cast<std::size_t>(language)].empty()) continue;
+    device.m_restartNeeded = true;
+    const std::filesystem::path path = WriteIndexFile(device.m_intern, language);
+    if (path.empty()) {
+      written = false;
+      continue;
+    }
+    const int before = device.m_uploadBytes;
+    device.AddUploadFile(path, indexSize);
+    device.m_progressTotal += device.m_uploadBytes - before;
+  }
+  return written;
+}
+
+// Into each language folder and out again, uploading its queue on the way.
+bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    if (!device.ChangeDir(LanguageFolderName(language))) return false;
+    const bool uploaded =
+        UploadQueue(device, device.m_langUploadFiles[static_cast<std::size_t>(language)], progress, 0);
+    if (!device.ChangeDir(kParent) || !uploaded) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CQVDevice::AddUploadFile(const std::filesystem::path& path, int size) {
+  if (!path.empty() && size != 0) Enqueue(m_uploadFiles, m_uploadBytes, path, size);
+  return true;
+}
+
+bool CQVDevice::AddLanguageUploadFile(int language, const std::filesystem::path& path, int size) {
+  if (language < 0 || language >= qv::kRecorderLanguages) return false;
+  Enqueue(m_langUploadFiles[static_cast<std::size_t>(language)], m_uploadBytes, path, size);
+  return true;
+}
+
+int CQVDevice::CountMarkedFiles() const {
+  return static_cast<int>(
+      std::count_if(m_rootFiles.begin(), m_rootFiles.end(), [](const DIRFILEDEF& entry) { return entry.marked; }));
+}
+
+bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
+  ShowProgress(progress, g_UIText[qv::TextId::ReadingLanguageFiles]);
+  if (!ReadDir(-1, false)) {
+    CloseTransfer();
+    return false;
+  }
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    const std::u16string folder = LanguageFolderName(language);
+    if (!MakeDir(folder) || !ChangeDir(folder) || !ReadDir(language, true) || !ChangeDir(kParent)) {
+      CloseTransfer();
+      return false;
+    }
+  }
+  const int languages = std::min<int>(GetLanguageCountForVersion(m_intern, kEveryVersion), qv::kRecorderLanguages);
+  for (int language = 0; language < languages; ++language) {
+    QueueUserTiles(*this, language);
+    QueueMissingImages(*this, language);
+  }
+  CloseTransfer();
+  return true;
+}
+
+bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
+  bool ok = DeleteMarked(device, progress);
+  if (!device.MakeDir(qv::kUserDefinitionFolderName)) ok = false;
+  ShowProgress(progress,
+               std::u16string(g_UIText[qv::TextId::Loading]) + u" " + std::u16string(g_UIText[qv::TextId::Settings]));
+  const bool indexFilesQueued = QueueIndexFiles(device);
+  if (ok) ok = UploadLanguageQueues(device, progress);
+  if (ok) ok = UploadQueue(device, device.m_uploadFiles, progress, kRootUploadPauseMs);
+  device.CloseTransfer();
+  const bool written = device.WriteParameters(progress);
+  device.m_uploadBytes = QueuedBytes(device.m_uploadFiles);
+  for (const auto& queue : device.m_langUploadFiles) device.m_uploadBytes += QueuedBytes(queue);
+  return ok && written && indexFilesQueued;
+}
+
+bool CQVDevice::UpdateDevice(bool withFirmware, platform::Progress* progress) {
+  std::optional<CIntelHexImage> firmware;
+  if (withFirmware && !(firmware = LoadFirmwareImage())) return false;
+  const float version = GetVersion();
+  m_intern.m_version = version;
+  m_intern.m_oldFormat = version < qv::kFirmwareNewLayout;
+  if (m_intern.m_oldFormat) m_intern.Parse();
+  if (version != kNoVersion) CloseTransfer();
+  m_progressTotal = 1 + (firmware ? static_cast<int>(firmware->Size()) : 0) + CountMarkedFiles() + m_uploadBytes;
+  m_progressDone = 0;
+  bool ok = true;
+  bool uploaded = false;
+  if (version >= qv::kFirmwareUploadFirst) {
+    QV_TRACE("DoFileUpload \n");
+    uploaded = DoFileUpload(*this, progress);
+    ok = uploaded;
+  }
+  if (firmware && !FlashFirmware(*firmware, progress)) return false;
+  if (!uploaded) {
+    QV_TRACE("DoFileUpload\n");
+    ok = DoFileUpload(*this, progress);
+  }
+  if (m_restartNeeded || (version != kNoVersion && version < qv::kFirmwareNewLayout)) Restart();
+  m_settingsChanged = !ok;
+  return ok;
+}
