@@ -21,6 +21,7 @@
 #include "recorder/HIDDevice.h"
 #include "recorder/IntelHexImage.h"
 #include "recorder/QVInternStruct.h"
+#include "recorder/TouchCalibration.h"
 
 namespace qv {
 class AtomicFile;
@@ -123,6 +124,17 @@ class CQVDevice : public CHIDDevice {
   // after 1000 ms from the first send.
   bool SendHexLine(std::span<const std::uint8_t> line);
 
+  // Touchscreen calibration: the user touches three targets, the map is solved and checked on a
+  // fourth and its six coefficients are sent. Once 'c' was answered, every path ends with 'q'.
+  static constexpr qv::TouchPoint kNoTouch{-1, -1};
+  bool CalibrateTouchscreen();
+  bool TouchStart();
+  bool TouchSendTarget(std::uint8_t x, std::uint8_t y);
+  // The raw point touched, or kNoTouch when none came within 20 s.
+  qv::TouchPoint TouchReadPoint();
+  bool TouchWriteCoefficients(const qv::TouchCoefficientBytes& coefficients);
+  bool TouchStop();
+
   CQVInternStruct m_intern;
   std::vector<DIRFILEDEF> m_copiedFiles;
   float m_firmwareVersion = kNoVersion;
@@ -191,6 +203,10 @@ class CQVDevice : public CHIDDevice {
   // after each empty read); nothing once the time is up or the bridge is gone.
   std::optional<std::uint8_t> NextByte(std::uint32_t since, std::uint32_t limitMs, std::uint32_t emptyPauseMs = 0);
   bool CatchBootloader();
+
+  // The steps between 'c' and 'q'; true when the coefficients were taken.
+  bool CalibrateInTouchMode();
+  qv::TouchPoint TouchAt(qv::TouchPoint target);
 };
 
 // The file work of an update run, in the recorder's root: marked measurements and root files

@@ -51,6 +51,7 @@ void SimulatedRecorder::OnBurst(std::span<const std::uint8_t> burst, std::uint64
 
 std::size_t SimulatedRecorder::HandleNext() {
   if (bootloader.Claims(m_arrived)) return bootloader.Take(m_pending, m_arrived);
+  if (m_touchMode || m_pending[0] == 'c') return HandleTouch();
   return m_pending[0] == 'u' ? HandleFrame() : HandleRaw();
 }
 

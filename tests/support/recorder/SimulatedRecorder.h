@@ -69,6 +69,14 @@ class SimulatedRecorder {
   // The extension chunk names record byte 1041 with this offset.
   static constexpr std::size_t kExtensionOffset = 1045;
   std::vector<std::uint8_t> parameterRecord = std::vector<std::uint8_t>(kRecordLength);
+  // The touchscreen: 'c' starts calibration and 'q' ends it, each echoed. Meanwhile the n-th
+  // target 'd' x y since 'c' is touched at touches[n] (nothing there: never), reported as
+  // 't' X Y after rawReplyDelayMs['d']; 'w' and six coefficient bytes are echoed 'w' and kept.
+  struct RawTouch {
+    std::uint8_t x;
+    std::uint8_t y;
+  };
+  std::vector<std::optional<RawTouch>> touches;
 
   SimulatedBootloader bootloader;
   // Called with each entry of the log as it happens.
@@ -93,6 +101,11 @@ class SimulatedRecorder {
   // Offset and length of every record chunk received, in order; commits of staged chunks.
   const std::vector<std::pair<std::size_t, std::size_t>>& RecordChunks() const { return m_recordChunks; }
   int RecordCommits() const { return m_recordCommits; }
+  bool TouchMode() const { return m_touchMode; }
+  // Targets shown since the last 'c', as (x, y).
+  const std::vector<std::pair<std::uint8_t, std::uint8_t>>& TouchTargets() const { return m_touchTargets; }
+  // The coefficient bytes last taken; nothing before any were.
+  const std::optional<std::vector<std::uint8_t>>& TouchCoefficients() const { return m_touchCoefficients; }
 
   void InjectFault(AnswerPoint point, Fault fault, int times = 1);
   std::size_t PendingFaults(AnswerPoint point) const;
@@ -133,6 +146,8 @@ class SimulatedRecorder {
   std::size_t HandleRecordChunk(std::span<const std::uint8_t> in);
   void ReplyRecordRead();
   void ReplyRecordCommit();
+  std::size_t HandleTouch();
+  void ShowTarget(std::uint8_t x, std::uint8_t y);
 
   SimulatedLine& m_line;
   SimulatedFileSystem m_files;
@@ -150,6 +165,9 @@ class SimulatedRecorder {
   std::vector<std::pair<std::size_t, std::size_t>> m_recordChunks;
   int m_recordCommits = 0;
   std::vector<std::string> m_events;
+  bool m_touchMode = false;
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> m_touchTargets;
+  std::optional<Bytes> m_touchCoefficients;
 };
 
 }  // namespace qvtest
