@@ -27,9 +27,12 @@ void AddCircle(QPainterPath& path, PointF centre, float diameter) {
 
 }  // namespace
 
-// Drawn into an off-screen image first, where dense curves blend straight into the pixels.
+// Drawn into an off-screen image first, where dense curves blend straight into the pixels. The
+// image starts as the background: the frame's fill leaves its last column and row, where the
+// border's outer half is blended.
 void CChartContainer::paintEvent(QPaintEvent*) {
   QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(ToQColor(m_backColor));
   {
     QPainter graphics(&image);
     RenderChart(graphics, width(), height());

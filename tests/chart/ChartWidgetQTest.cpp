@@ -300,6 +300,24 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(QColor(page.pixel(x, y)), QColor(Qt::white));
   }
 
+  // The window shows the chart drawn over its background to the last pixel column and row, where
+  // the border is blended, whatever the memory of the off-screen picture held before. (Small
+  // enough for the sanitizer to fill all of that memory with its marker byte.)
+  void theWindowShowsTheChartOverItsBackgroundToTheLastPixel() {
+    CChartContainer small;
+    small.resize(30, 24);
+    small.m_backColor = 0xFF00C000u;
+    small.AddChart(Line(0, 10, 1.0), 0, 2.0f, 0.0f, 0xFFFF0000u, false, {});
+    const QImage shown = small.grab().toImage();
+    QImage expected(small.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(0, 0xC0, 0));
+    {
+      QPainter graphics(&expected);
+      small.RenderChart(graphics, expected.width(), expected.height());
+    }
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+  }
+
   void aHiddenChartMapsToItsOwnSize() {
     CChartContainer hidden;
     hidden.resize(107, 57);
