@@ -74,6 +74,9 @@ class CChartContainer : public QWidget, public CChartModel {
   int SelectFirstVisibleChart();
   int HitTestChart(bool redraw, int x, int y);
   int ToggleChartVisibility(int id);
+  // The zoom to [a, b] and the move by dx (a positive dx shows smaller X values): a shown window
+  // draws the new range at once (state 3), a hidden one leaves it to be shown (state 2); a
+  // refused range gives 0 or 3 by the history. The new state code.
   int ZoomAndRedraw(double a, double b);
   int MoveRange(double dx);
   void UndoZoom();

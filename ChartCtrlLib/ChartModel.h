@@ -65,9 +65,9 @@ class CChartModel {
   bool WidenRangeX(double minX, double maxX);
   std::pair<double, double> GetExtentsX() const;
   std::pair<double, double> GetExtentsY() const;
+  // Pushes the visible range onto the history and makes [a, b] visible, not yet shown (state 2);
+  // the window's ZoomAndRedraw and MoveRange also show it.
   bool ZoomToRange(double a, double b);
-  int ZoomAndRedraw(double a, double b);
-  int MoveRange(double dx);
   bool UndoZoom();
   void FullView();
   // The range the zoom-in command asks for: around the anchor in state 1, else 10% in per side.

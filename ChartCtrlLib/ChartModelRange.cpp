@@ -67,17 +67,6 @@ bool CChartModel::ZoomToRange(double a, double b) {
   return true;
 }
 
-int CChartModel::ZoomAndRedraw(double a, double b) {
-  if (ZoomToRange(a, b)) {
-    m_state = StateNewRange;
-  } else {
-    m_state = m_zoomHistory.empty() ? StateFullView : StateZoomed;
-  }
-  return m_state;
-}
-
-int CChartModel::MoveRange(double dx) { return ZoomAndRedraw(m_startX - dx, m_endX - dx); }
-
 bool CChartModel::UndoZoom() {
   if (m_zoomHistory.empty()) return false;
   std::tie(m_startX, m_endX) = m_zoomHistory.back();

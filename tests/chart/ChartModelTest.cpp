@@ -82,11 +82,11 @@ TEST_F(ChartModelTest, AddingReplacesTheYRangeAndWidensX) {
 TEST_F(ChartModelTest, ZoomHistoryInOutAndUndoToTheStart) {
   Add(Line(0, 10));
   EXPECT_FALSE(model.UndoZoom());
-  EXPECT_EQ(model.ZoomAndRedraw(8, 2), StateNewRange);
+  EXPECT_TRUE(model.ZoomToRange(8, 2));
+  EXPECT_EQ(model.m_state, StateNewRange);
   EXPECT_EQ(Visible(model), Range(2, 8));
-  EXPECT_EQ(model.MoveRange(0.1 * 6), StateNewRange);
-  EXPECT_NEAR(model.m_startX, 1.4, 1e-12);
-  model.MoveRange(-0.6);
+  model.ZoomToRange(1.4, 7.4);
+  model.ZoomToRange(2, 8);
   EXPECT_EQ(model.m_zoomHistory.size(), 3u);
   EXPECT_EQ(model.GetFullStartX(), 0);
   EXPECT_EQ(model.GetFullEndX(), 10);
@@ -117,20 +117,14 @@ TEST_F(ChartModelTest, ZoomRefusals) {
     }
     model.FullView();
   }
-  EXPECT_EQ(model.ZoomAndRedraw(20, 30), StateFullView);
-  model.ZoomToRange(1, 9);
-  EXPECT_EQ(model.ZoomAndRedraw(20, 30), StateZoomed);
 }
 
-TEST_F(ChartModelTest, MoveTwiceThenUndoTwiceReturns) {
-  Add(Line(0, 10));
-  model.MoveRange(1.0);
-  EXPECT_EQ(Visible(model), Range(-1, 9));
-  model.MoveRange(1.0);
-  model.UndoZoom();
-  model.UndoZoom();
-  EXPECT_EQ(Visible(model), Range(0, 10));
-}
+// Zooming with a redraw and moving the range need to know whether the window is shown: they
+// belong to the window alone, so that no second version with other state codes can be called.
+template <class Model>
+concept ZoomsWithRedraw = requires(Model& m) { m.ZoomAndRedraw(0.0, 1.0); } ||
+                          requires(Model& m) { m.MoveRange(1.0); };
+static_assert(!ZoomsWithRedraw<CChartModel>);
 
 TEST_F(ChartModelTest, ZoomInTargets) {
   Add(Line(0, 10));

@@ -135,6 +135,66 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(chart->m_state, int(StateFullView));
   }
 
+  // An accepted zoom or move is drawn at once on a shown chart (state 3): the picture's transform
+  // puts the new start on the plot's left edge. A hidden chart keeps its last picture and leaves
+  // the range to be shown (state 2). A refused range changes nothing: 0 or 3 by the history.
+  void zoomAndMoveShowTheRangeAndSetTheStateCode_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("zoomedBefore");  // to [1, 9]
+    QTest::addColumn<bool>("move");          // MoveRange(a) in place of ZoomAndRedraw(a, b)
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::newRow("zoom, shown") << true << false << false << 8.0 << 2.0 << int(StateZoomed) << 2.0 << 8.0;
+    QTest::newRow("zoom, hidden") << false << false << false << 8.0 << 2.0 << int(StateNewRange) << 2.0 << 8.0;
+    QTest::newRow("move, shown") << true << false << true << 1.0 << 0.0 << int(StateZoomed) << -1.0 << 9.0;
+    QTest::newRow("move, hidden") << false << true << true << -1.0 << 0.0 << int(StateNewRange) << 2.0 << 10.0;
+    QTest::newRow("refused, no history") << true << false << false << 20.0 << 30.0 << int(StateFullView) << 0.0 << 10.0;
+    QTest::newRow("refused, with history") << true << true << false << 20.0 << 30.0 << int(StateZoomed) << 1.0 << 9.0;
+    QTest::newRow("move out of the full range") << false << true << true << 20.0 << 0.0 << int(StateZoomed) << 1.0 << 9.0;
+  }
+  void zoomAndMoveShowTheRangeAndSetTheStateCode() {
+    QFETCH(bool, shown);
+    QFETCH(bool, zoomedBefore);
+    QFETCH(bool, move);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(int, state);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    if (zoomedBefore) chart->ZoomAndRedraw(1, 9);
+    const double startBefore = chart->m_startX;
+    if (!shown) chart->hide();
+    QCOMPARE(move ? chart->MoveRange(a) : chart->ZoomAndRedraw(a, b), state);
+    QCOMPARE(chart->m_state, state);
+    QCOMPARE(chart->m_startX, start);
+    QCOMPARE(chart->m_endX, end);
+    QCOMPARE(ScreenX(shown ? start : startBefore), 3);
+  }
+
+  void moveTwiceThenUndoTwiceReturns() {
+    chart->MoveRange(1.0);
+    chart->MoveRange(1.0);
+    QCOMPARE(chart->m_startX, -2.0);
+    chart->UndoZoom();
+    chart->UndoZoom();
+    QCOMPARE(chart->m_startX, 0.0);
+    QCOMPARE(chart->m_endX, 10.0);
+    QCOMPARE(chart->m_state, int(StateFullView));
+  }
+
+  // With the tracking label open a move takes it along to the tracked point's new place.
+  void aMoveTakesTheTrackingLabelAlong() {
+    chart->OnCommand(IDM_TRACKING);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, At(4.5, 2));
+    const int left = chart->m_pTrackingLabel->geometry().left();
+    QCOMPARE(chart->MoveRange(-1.0), int(StateZoomed));  // [1, 11]: a tenth of 400 pixels left
+    QCOMPARE(chart->m_pTrackingLabel->geometry().left(), left - 40);
+    QVERIFY(chart->m_pTrackingLabel->isVisible());
+  }
+
   void shiftWheelMovesTheRange() {
     SendWheel(*chart, -120, Qt::ShiftModifier);  // towards the user: smaller X values
     QCOMPARE(chart->m_startX, -1.0);
