@@ -18,7 +18,6 @@ class CTMLItemChart;
 class QImage;
 class QMenu;
 class QPainter;
-class QPainterPath;
 struct MeasurementShowReport;
 
 // Command ids of the chart's context menu and of callers that send commands.
@@ -83,18 +82,11 @@ class CChartContainer : public QWidget, public CChartModel {
   void FullView();
   void Redraw();
 
-  // Drawing, also used for pages and bitmaps with other scales.
+  // The window's picture of the given size: background with focus frame, then the chart drawn
+  // by CChartPainter, whose layout is kept for hit tests and tracking.
   void RenderChart(QPainter& graphics, int width, int height);
   void DrawBackground(QPainter& graphics, std::uint32_t backColor, std::uint32_t borderColor,
                       const RectF& frame);
-  PointF DrawAxes(QPainter& graphics, std::uint32_t color, float scale, const RectF& rect,
-                  double startX, double endX, double minY, double maxY);
-  void DrawGrid(QPainter& graphics, float scale, const RectF& rect, float axisX, float axisY);
-  bool DrawTrackingMarkers(const CChart& chart, QPainterPath& path, QPainter& graphics, float scale);
-  void DrawTrackingLine(QPainter& graphics, float scale, const RectF& rect);
-  bool DrawSelectedPoints(QPainterPath& path, QPainter& graphics, float scale, double startX,
-                          double endX);
-  void DrawRangeBoxes(QPainter& graphics, float scale, const RectF& rect);
 
   // Tracking label and legend.
   CDataWnd* ShowTrackingLabel(int x, int y);
@@ -149,7 +141,6 @@ class CChartContainer : public QWidget, public CChartModel {
   void OnScaleTimer();
   void OnViewData();
   void OnSaveCharts();
-  void DrawCurves(QPainter& graphics, QPainterPath& path);
   void DrawPendingZoomMarkers(QPainter& graphics);
 
   QTimer m_scaleTimer;

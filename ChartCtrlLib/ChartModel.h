@@ -78,6 +78,8 @@ class CChartModel {
                                        double yMax) const;
   ChartTransform CalcTransform(double startX, double endX, double yMin, double yMax) const;
   void UpdateTransform();
+  // Takes the layout of the picture just drawn as the current transform, scales and axes.
+  void KeepLayout(const ChartLayout& layout);
   PointT<double> MousePointToData(int x, int y);
   RectI GetXRangeRect(double startX, double endX);
 

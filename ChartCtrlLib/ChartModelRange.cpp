@@ -126,6 +126,15 @@ void CChartModel::UpdateTransform() {
   m_transform = CalcTransform(m_startX, m_endX, m_yMin, m_yMax);
 }
 
+void CChartModel::KeepLayout(const ChartLayout& layout) {
+  m_transform = layout.transform;
+  m_scaleX = layout.scaleX;
+  m_scaleY = layout.scaleY;
+  m_vertAxisMode = layout.vert.code;
+  m_horzAxisMode = layout.horz.code;
+  m_horzAxisY = layout.horz.position;
+}
+
 PointT<double> CChartModel::MousePointToData(int x, int y) {
   if (!m_transform) UpdateTransform();
   return ScreenToData(PointF{static_cast<float>(x), static_cast<float>(y)}, *m_transform, 1.0);

@@ -18,8 +18,6 @@ namespace {
 constexpr double kDocumentUnitsPerInch = 300.0;
 constexpr float kTableFontSize = 8.0f;
 
-QRectF ToQt(const RectF& r) { return QRectF(r.x, r.y, r.width, r.height); }
-
 }  // namespace
 
 int GetScreenDpi(const QWidget& container) {
@@ -75,10 +73,10 @@ namespace {
 unsigned PrintFirstPage(QPainter& graphics, CChartContainer& copy, const RectF& page, float s,
                         LabelRows& rows, ColumnLayout& layout) {
   const RectF frame{page.x + 200, page.y + 400, page.width - 400, 0.75f * page.height};
-  graphics.fillRect(ToQt(frame), ToQColor(copy.m_backColor));
+  graphics.fillRect(ToQRectF(frame), ToQColor(copy.m_backColor));
   DrawFrameOutline(graphics, frame, 3 * s);
   if (copy.m_charts.empty()) return 0;
-  graphics.setClipRect(ToQt(frame));
+  graphics.setClipRect(ToQRectF(frame));
   const RectF plot = DrawPrintedChart(graphics, copy, frame, s, 1.0f, rows);
   const float top = plot.Bottom() + 100;
   const RectF table{plot.x, top, plot.width, page.Bottom() - top};

@@ -9,6 +9,7 @@
 #include "ChartCtrlLib/Util.h"
 
 class CChartContainer;
+class CChartModel;
 class QImage;
 class QPainter;
 class QPrinter;
@@ -34,7 +35,7 @@ void RenderContainer(CChartContainer& copy, QImage& target);
 
 // The framed chart shared by pages and the picture: axes and grid on `frame`, curves at
 // `scale`, range boxes at `boxScale`, and the table rows of the curves drawn. The plot rectangle.
-RectF DrawPrintedChart(QPainter& graphics, CChartContainer& copy, const RectF& frame, float scale,
+RectF DrawPrintedChart(QPainter& graphics, const CChartModel& copy, const RectF& frame, float scale,
                        float boxScale, LabelRows& rows);
 
 // An outline of `width` drawn inside `frame`, in black.

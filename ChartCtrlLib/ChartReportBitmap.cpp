@@ -15,8 +15,6 @@ constexpr int kBitmapHeight = 827;
 constexpr int kScreenDotsPerMeter = 3780;
 constexpr float kScale = 2.5f;
 
-QRectF ToQt(const RectF& r) { return QRectF(r.x, r.y, r.width, r.height); }
-
 }  // namespace
 
 bool CChartContainer::RenderToBitmap(const CChartContainer& container, QImage& bitmap) {
@@ -39,12 +37,12 @@ void RenderContainer(CChartContainer& copy, QImage& target) {
   const RectF frame{area.x, area.y, area.width, 0.8f * area.height};
   DrawFrameOutline(graphics, frame, 5.0f);
   if (copy.m_charts.empty()) return;
-  graphics.setClipRect(ToQt(frame));
+  graphics.setClipRect(ToQRectF(frame));
   LabelRows rows;
   const RectF plot = DrawPrintedChart(graphics, copy, frame, kScale, 1.5f, rows);
   const RectF table{0.0f, plot.Bottom(), area.width, area.Bottom() - plot.Bottom()};
   ColumnLayout layout;
   LayoutLabelTable(graphics, rows, layout, kScale, 12.0f, table);
-  graphics.fillRect(ToQt(table), ToQColor(copy.m_backColor));
+  graphics.fillRect(ToQRectF(table), ToQColor(copy.m_backColor));
   DrawLabelTable(rows, layout, graphics, kScale, 0, 12.0f, table);
 }

@@ -20,6 +20,16 @@ struct AxisPlacement {
   float position = 0.0f;
 };
 
+// What a picture of the chart was drawn with: the transform, the scales (scaleY positive) and the
+// axes. The window keeps its last picture's layout for hit tests, tracking and scaling steps.
+struct ChartLayout {
+  ChartTransform transform;
+  double scaleX = 1.0;
+  double scaleY = 1.0;
+  AxisPlacement vert;  // the vertical axis: its code and screen x
+  AxisPlacement horz;  // the horizontal axis: its code and screen y
+};
+
 AxisPlacement PlaceHorzAxis(const RectF& rect, double yMin, double yMax);
 AxisPlacement PlaceVertAxis(const RectF& rect, double startX, double endX);
 

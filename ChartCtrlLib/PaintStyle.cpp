@@ -8,6 +8,8 @@
 
 QColor ToQColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
+QRectF ToQRectF(const RectF& rect) { return QRectF(rect.x, rect.y, rect.width, rect.height); }
+
 std::uint32_t FaintColor(std::uint32_t argb) { return (argb & 0x00FFFFFFu) | 0x40000000u; }
 
 static QList<qreal> DashPattern(int dashStyle) {

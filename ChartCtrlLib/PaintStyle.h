@@ -1,12 +1,17 @@
-// How the chart's ARGB colours, dash styles and "Verdana" texts become Qt pens, colours and fonts.
+// How the chart's ARGB colours, rectangles, dash styles and "Verdana" texts become Qt colours,
+// rectangles, pens and fonts.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QRectF>
 #include <cstdint>
 
+#include "ChartCtrlLib/Util.h"
+
 QColor ToQColor(std::uint32_t argb);
+QRectF ToQRectF(const RectF& rect);
 // Flat caps as the chart's lines always had; dashes measured in pen widths.
 QPen MakePen(std::uint32_t argb, float width, int dashStyle);
 // A one-pixel pen drawn by the painter's fast hairline path: the same line on an unscaled

@@ -14,6 +14,7 @@ struct RectF {
   float height = 0.0f;
   float Right() const { return x + width; }
   float Bottom() const { return y + height; }
+  RectF Deflated(float by) const { return RectF{x + by, y + by, width - 2 * by, height - 2 * by}; }
 };
 
 struct RectI {

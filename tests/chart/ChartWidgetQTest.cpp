@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "ChartCtrlLib/ChartPainter.h"
 #include "ChartCtrlLib/PaintStyle.h"
 #include "platform/Prompt.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -466,7 +467,7 @@ class ChartWidgetQTest : public QObject {
     }
     QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
     QPainter graphics(&image);
-    chart->DrawGrid(graphics, 1.0f, RectF{3, 3, 0, -1}, 3, 3);
+    CChartPainter(graphics, *chart).DrawGrid(1.0f, RectF{3, 3, 0, -1}, 3, 3);
   }
 
   void focusFrameOnlyWithFocus() {
