@@ -459,15 +459,43 @@ class ChartWidgetQTest : public QObject {
     QVERIFY(chart->m_localScaling);
   }
 
+  // A window of 7 pixels or less has no room for a plot (3 pixels inside a frame one pixel
+  // smaller than the window): it is painted to its last pixel, and its layout maps no pixel to
+  // data, so a click finds nothing to track. One pixel of plot gives finite, positive scales.
+  // A grid on a plot without height draws nothing.
   void tinyChartsPaintAndReturn() {
     for (int size = 1; size <= 8; ++size) {
-      QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-      QPainter graphics(&image);
-      chart->RenderChart(graphics, size, size);
+      CChartContainer tiny;
+      tiny.resize(size, size);
+      tiny.AddChart(Line(0, 10, 1.0), 0, 2.0f, 0.0f, 0xFFFF0000u, false, {});
+      const QImage image = tiny.grab().toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) QCOMPARE(qAlpha(image.pixel(x, y)), 255);
+      }
+      QVERIFY(tiny.m_transform.has_value());
+      const ChartTransform& t = *tiny.m_transform;
+      QVERIFY(std::isfinite(t.scaleX) && std::isfinite(t.scaleY));
+      QVERIFY(std::isfinite(t.offsetX) && std::isfinite(t.offsetY));
+      if (size == 8) {
+        QVERIFY(tiny.m_scaleX > 0 && tiny.m_scaleY > 0);
+        continue;
+      }
+      QCOMPARE(tiny.m_scaleX, 0.0);
+      QCOMPARE(tiny.m_scaleY, 0.0);
+      QCOMPARE(tiny.MousePointToData(size / 2, size / 2), (PointT<double>{DBL_MAX, DBL_MAX}));
+      tiny.m_tracking = true;
+      QVERIFY(tiny.ShowTrackingLabel(size / 2, size / 2) == nullptr);
+      QVERIFY(tiny.m_trackedPoints.empty());
     }
     QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
-    QPainter graphics(&image);
-    CChartPainter(graphics, *chart).DrawGrid(1.0f, RectF{3, 3, 0, -1}, 3, 3);
+    image.fill(Qt::white);
+    const QImage before = image;
+    {
+      QPainter graphics(&image);
+      CChartPainter(graphics, *chart).DrawGrid(1.0f, RectF{3, 3, 0, -1}, 3, 3);
+    }
+    QCOMPARE(image, before);
   }
 
   void focusFrameOnlyWithFocus() {
