@@ -25,8 +25,6 @@ namespace {
 constexpr double kDocumentUnitsPerInch = 300.0;
 constexpr int kButtonRowWidth = 576;
 
-QRectF ToQt(const RectF& r) { return QRectF(r.x, r.y, r.width, r.height); }
-
 RectF Moved(const RectF& r, float x, float y) { return RectF{r.x + x, r.y + y, r.width, r.height}; }
 
 QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -180,7 +178,7 @@ void CChartDataView::paintEvent(QPaintEvent*) {
   graphics.scale(1.0 / m_scale, 1.0 / m_scale);
   const RectF page{0.0f, 0.0f, static_cast<float>(width()) * m_scale - 2 * m_scale,
                    static_cast<float>(height()) * m_scale - 2 * m_scale};
-  graphics.fillRect(ToQt(page), ToQColor(m_backColor));
+  graphics.fillRect(ToQRectF(page), ToQColor(m_backColor));
   DrawInsetRect(graphics, page, m_inkColor, m_scale);
   DrawTitle(graphics, m_currentPage + 1, 0.0f);
   const RectF& origin = m_layout.m_tableOrigin;
@@ -195,7 +193,7 @@ void CChartDataView::DrawTitle(QPainter& graphics, int pageNumber, float xOffset
   const QFont font = DocumentFont(graphics, m_titleFontSize, true);
   graphics.setFont(font);
   graphics.setPen(ToQColor(m_inkColor));
-  const QRectF line = ToQt(Moved(m_layout.m_titleRect, xOffset, 0.0f));
+  const QRectF line = ToQRectF(Moved(m_layout.m_titleRect, xOffset, 0.0f));
   const QString page = QString::fromLatin1("Page " + qv::FormatInt(pageNumber) + " of " + qv::FormatInt(m_layout.m_pageCount));
   graphics.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, page);
   const QFontMetricsF metrics = DocumentMetrics(graphics, font);
@@ -209,7 +207,7 @@ namespace {
 // The cell's outline, and its text right-aligned 6 pixels inside its right edge.
 void DrawCell(QPainter& graphics, const RectF& cell, const QString& text, const QPen& pen, float scale) {
   graphics.setPen(pen);
-  graphics.drawRect(ToQt(cell));
+  graphics.drawRect(ToQRectF(cell));
   if (text.isEmpty()) return;
   const QRectF box(cell.x, cell.y, cell.width - 6 * scale, cell.height);
   graphics.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
@@ -255,7 +253,7 @@ int CChartDataView::DrawCells(QPainter& graphics, int firstIndex, float x, float
 void CChartDataView::DrawSelection(QPainter& graphics) const {
   for (const auto& [index, point] : m_selection) {
     if (const std::optional<RectF> row = m_layout.RowRect(index, m_currentPage)) {
-      graphics.fillRect(ToQt(*row), ToQColor(m_selColor));
+      graphics.fillRect(ToQRectF(*row), ToQColor(m_selColor));
     }
   }
 }
