@@ -67,7 +67,7 @@ class ReportPreviewQTest : public QObject {
       QCOMPARE(dialog.windowTitle(), QStringLiteral("Vorschau - Quorvantrix Report"));
       QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("pageNumber"))->text(), QStringLiteral("Seite 1 von 1"));
       // The page is painted: the logo's navy shows in the window.
-      QVERIFY(CountColour(dialog.grab().toImage(), qRgb(0x1F, 0x3A, 0x5F)) > 20);
+      QVERIFY(CountColour(dialog.grab().toImage(), qRgb(0x1B, 0x4F, 0x72)) > 20);
       dialog.findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
       dialog.findChild<QAction*>(QStringLiteral("print"))->trigger();
       inspected = true;

@@ -306,8 +306,8 @@ TEST(ReportResources, TheReportsPicturesAndProjectAreResources) {
   const auto nok = platform::Resources::LoadBitmap(269);
   EXPECT_EQ(ok->At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(nok->At(0, 0), 0xFFFFFFu);
-  EXPECT_EQ(ok->At(9, 2), 0x2E9E44u);
-  EXPECT_EQ(nok->At(9, 2), 0xD03A2Fu);
+  EXPECT_EQ(ok->At(9, 2), 0x239B56u);
+  EXPECT_EQ(nok->At(9, 2), 0xC0392Bu);
   const auto project = platform::Resources::LoadData(322, "REPORT");
   ASSERT_TRUE(project.has_value());
   ASSERT_GE(project->size(), 2u);

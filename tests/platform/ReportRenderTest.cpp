@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kDotsPerInch = 50.0;
 constexpr double kPixelsPerMillimetre = kDotsPerInch / 25.4;
-constexpr std::uint32_t kNavy = 0x1F3A5F;
+constexpr std::uint32_t kNavy = 0x1B4F72;  // the standard logo's dark blue
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 std::string RunTool(const std::string& command) {
