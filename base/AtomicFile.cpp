@@ -1,24 +1,62 @@
 // Temporary-file-and-rename saving.
 #include "base/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "base/FileSystem.h"
-#include "base/Numbers.h"
 
 namespace qv {
 namespace {
 
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
-  static std::atomic<unsigned> counter{0};
+constexpr int kTemporaryNameTries = 16;
+
+// 64 bits from the kernel's random source; should it fail, the clock still varies the name
+// (the exclusive create below is what keeps a planted link out).
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits)) return bits;
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+         (static_cast<std::uint64_t>(::getpid()) << 32);
+}
+
+// "<target>.~<16 random hex digits>.tmp": a name nobody can foresee and plant a link under.
+std::filesystem::path RandomTemporaryName(const std::filesystem::path& target) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::uint64_t bits = RandomBits();
+  std::string suffix = ".~";
+  for (int digit = 0; digit < 16; ++digit, bits >>= 4) suffix += kDigits[bits & 0xFu];
   std::filesystem::path temporary = target;
-  temporary += ".~" + FormatInt(++counter) + ".tmp";
+  temporary += suffix + ".tmp";
   return temporary;
+}
+
+// Creates the temporary file exclusively, never through a link; empty path and null when no
+// fresh name could be made.
+std::FILE* CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temporary) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    temporary = RandomTemporaryName(target);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    if (std::FILE* file = ::fdopen(fd, "wb")) return file;
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    break;
+  }
+  temporary.clear();
+  return nullptr;
 }
 
 enum class NewFileResult { Written, Failed, AlreadyThere };
@@ -44,8 +82,8 @@ NewFileResult WriteNewFile(const std::filesystem::path& target, std::span<const 
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)), m_temporary(TemporaryNameFor(m_target)) {
-  m_file = std::fopen(m_temporary.c_str(), "wb");
+AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {
+  m_file = CreateTemporaryFile(m_target, m_temporary);
   m_failed = m_file == nullptr;
 }
 

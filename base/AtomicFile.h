@@ -1,5 +1,7 @@
 // Saves a file so that a failure never leaves it half written: the bytes go to a temporary
-// file beside the target, which replaces the target only when everything was written.
+// file beside the target, which replaces the target only when everything was written. The
+// temporary file gets a name nobody can foresee and is created exclusively, never through a
+// link, so that nothing planted beside the target can redirect the bytes.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,9 @@ namespace qv {
 
 class AtomicFile {
  public:
+  // IsOpen() is false when no temporary file could be created beside `target`.
   explicit AtomicFile(std::filesystem::path target);
-  ~AtomicFile();  // discards the temporary file unless Commit succeeded
+  ~AtomicFile();  // removes the temporary file unless Commit succeeded
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 

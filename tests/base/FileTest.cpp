@@ -8,6 +8,7 @@
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlantedLinks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -50,6 +51,25 @@ TEST(AtomicFile, AnUnwritableTargetReportsFailure) {
   std::filesystem::create_directories(folder.Path() / "dir" / "child");
   EXPECT_FALSE(qv::SaveFileAtomic(folder.Path() / "dir", Bytes(3, 1)));
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "dir" / "child"));
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "the temporary file of the refused rename is removed";
+}
+
+// Links planted beside the target under every name a counter could give the temporary file:
+// the save neither writes through them nor replaces the target by one of them.
+TEST(AtomicFile, LinksPlantedBesideTheTargetRedirectNothing) {
+  qvtest::TempFolder folder;
+  qvtest::TempFolder elsewhere;
+  const auto victim = elsewhere.Path() / "victim";
+  ASSERT_TRUE(qv::SaveFileAtomic(victim, Bytes(5, 0xAA)));
+  const auto target = folder.Path() / "a.tml";
+  qvtest::PlantTemporaryNameLinks(target, victim);
+
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(3, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(4, 2)));
+  EXPECT_EQ(qv::ReadWholeFile(victim, 100), Bytes(5, 0xAA));
+  EXPECT_FALSE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(qv::ReadWholeFile(target, 100), Bytes(4, 2));
+  EXPECT_EQ(EntriesIn(folder.Path()), static_cast<std::size_t>(qvtest::kPlantedLinks) + 1);
 }
 
 TEST(AtomicFile, AnUncommittedFileLeavesNothing) {

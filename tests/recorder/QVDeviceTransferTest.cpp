@@ -5,6 +5,7 @@
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
 #include "recorder/QVDevice.h"
+#include "tests/support/PlantedLinks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/recorder/RecorderRig.h"
 #include "tests/support/recorder/WireBytes.h"
@@ -144,6 +145,22 @@ TEST_F(QVDeviceTransfer, ASizeLargerThanWhatTheRecorderSendsIsAFailure) {
   EXPECT_FALSE(device.ReadFile(u"C.TML", folder.Path() / "C.TML"));
   EXPECT_EQ(CountWrites(Frame({0x0E, ' ', 'C', '.', 'T', 'M', 'L', '\r'})), 0u) << "not even opened";
   EXPECT_TRUE(Entries(folder.Path()).empty());
+}
+
+// Links beside the target under the names a counter could give the copy's temporary file: the
+// copy lands in the target, and the file they point to stays as it was.
+TEST_F(QVDeviceTransfer, LinksPlantedInTheTargetFolderRedirectNothing) {
+  const Bytes content = Pattern(500);
+  rig.recorder.Files().AddFile("A.TML", content);
+  qvtest::TempFolder elsewhere;
+  const auto victim = elsewhere.Path() / "victim";
+  ASSERT_TRUE(qv::SaveFileAtomic(victim, Bytes{1, 2, 3}));
+  qvtest::PlantTemporaryNameLinks(folder.Path() / "A.TML", victim);
+
+  ASSERT_TRUE(device.ReadFile(u"A.TML", folder.Path() / "A.TML"));
+  EXPECT_EQ(qv::ReadWholeFile(victim, 100), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder.Path() / "A.TML"));
+  EXPECT_EQ(Local("A.TML"), content);
 }
 
 TEST_F(QVDeviceTransfer, WritesAFileInBlocksOf1024AndTheLastRemainder) {
