@@ -48,7 +48,10 @@ std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesyst
   std::filesystem::directory_iterator it(folder, error);
   if (error) return std::nullopt;
   std::optional<std::filesystem::path> found;
-  for (const auto& entry : it) {
+  // Stepping with an error code: the range form throws when a step fails.
+  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    // On Linux string() hands out the name's bytes as they are; it converts nothing and cannot throw.
     const std::string entryName = entry.path().filename().string();
     if (AsciiUpper(entryName) == wanted && (!found || entryName < found->filename().string())) found = entry.path();
   }
@@ -61,11 +64,13 @@ std::optional<std::vector<std::filesystem::path>> ListFilesWithExtension(const s
   if (error) return std::nullopt;
   const std::string wanted = AsciiUpper(extension);
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : it) {
+  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
     std::error_code statusError;
     if (!entry.is_regular_file(statusError)) continue;
     if (AsciiUpper(entry.path().extension().string()) == wanted) files.push_back(entry.path());
   }
+  if (error) return std::nullopt;
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -7,6 +7,8 @@ namespace qv {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// Bytes of a file name that are not UTF-8 stand as U+DC80 to U+DCFF, which no valid text holds.
+constexpr char16_t kEscapedByteBase = 0xDC00;
 
 void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
   if (cp >= 0x10000) {
@@ -45,34 +47,26 @@ int SequenceLength(unsigned char lead) {
   return 0;
 }
 
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view text) {
+// What cannot be decoded becomes U+FFFD, or with `escapeBytes` the lone surrogate U+DC00 + the
+// byte, which EncodeUtf8 turns back into that byte.
+std::u16string DecodeUtf8(std::string_view text, bool escapeBytes) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int length = SequenceLength(lead);
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
     std::uint32_t cp = length == 1 ? lead : (lead & (0x7F >> length));
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
+    bool valid = length != 0 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
+      valid = (next & 0xC0) == 0x80;
       cp = (cp << 6) | (next & 0x3F);
     }
     const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
     const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
     if (!valid || overlong || surrogate || cp > 0x10FFFF) {
-      out.push_back(kReplacement);
+      out.push_back(escapeBytes ? static_cast<char16_t>(kEscapedByteBase + lead) : kReplacement);
       ++i;
       continue;
     }
@@ -82,7 +76,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string EncodeUtf8(std::u16string_view text, bool unescapeBytes) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -91,6 +85,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       const std::uint32_t cp = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       AppendUtf8(out, cp);
       ++i;
+    } else if (unescapeBytes && unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF) {
+      out.push_back(static_cast<char>(unit - kEscapedByteBase));
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendUtf8(out, kReplacement);
     } else {
@@ -99,6 +95,16 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) { return DecodeUtf8(text, false); }
+
+std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf8(text, false); }
+
+std::u16string PathToUtf16(const std::filesystem::path& path) { return DecodeUtf8(path.native(), true); }
+
+std::filesystem::path PathFromUtf16(std::u16string_view text) { return std::filesystem::path(EncodeUtf8(text, true)); }
 
 std::u16string AsciiToUtf16(std::string_view text) {
   std::u16string out;

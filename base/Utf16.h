@@ -2,6 +2,7 @@
 // the recorder's one-byte-per-character ASCII.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace qv {
 // Invalid sequences become U+FFFD; nothing is dropped silently.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// File names as texts and back, without ever throwing (std::filesystem::path's own u16string()
+// throws on a name that is not UTF-8, and any byte string is a legal file name). A byte that is
+// not UTF-8 becomes the lone surrogate U+DC80-U+DCFF, which no name of the recorder holds, and
+// turns back into the same byte, so that the round trip gives the same file.
+std::u16string PathToUtf16(const std::filesystem::path& path);
+std::filesystem::path PathFromUtf16(std::u16string_view text);
 
 // Each byte becomes one code unit (Latin-1 widening).
 std::u16string AsciiToUtf16(std::string_view text);

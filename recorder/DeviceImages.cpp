@@ -74,7 +74,7 @@ class DeviceImageBuilder {
     text.colour = kKeyGlyphColour;
     text.fit = true;
     DrawImageText(image, m_language, text);
-    SaveImageFile(image, m_language, qv::LanguageImageFolder(m_language) / std::filesystem::path(name));
+    SaveImageFile(image, m_language, qv::LanguageImageFolder(m_language) / qv::PathFromUtf16(name));
   }
 
   void MakeUserTile(int image) {
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> IndexFileBytes(const CQVInternStruct& intern, int lang
 }
 
 void ShowIndexFileFailure(const std::filesystem::path& path, int error) {
-  std::u16string text = u"Couldn't open source file: " + path.u16string() + u"\n";
+  std::u16string text = u"Couldn't open source file: " + qv::PathToUtf16(path) + u"\n";
   text += qv::Utf8ToUtf16(std::system_category().message(error));
   platform::MessageBox(text, {}, platform::PromptIcon::Warning);
 }

@@ -9,6 +9,7 @@
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
+#include "base/Utf16.h"
 #include "recorder/ImageCodec.h"
 
 namespace {
@@ -60,8 +61,8 @@ int ResolveImageSlot(const IMAGEDEF& image, int language) {
 }
 
 std::filesystem::path ImageSlotPath(int language, std::u16string_view fileName) {
-  if (IsFullPath(fileName)) return std::filesystem::path(std::u16string(fileName));
-  return qv::LanguageImageFolder(language) / std::filesystem::path(std::u16string(fileName));
+  if (IsFullPath(fileName)) return qv::PathFromUtf16(fileName);
+  return qv::LanguageImageFolder(language) / qv::PathFromUtf16(fileName);
 }
 
 bool LoadImageFile(IMAGEDEF& image, int language, const std::filesystem::path& path) {

@@ -25,7 +25,7 @@ std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(v
 // Only a plain 8.3 name becomes a local name: nothing the recorder lists can leave `folder`.
 std::optional<std::filesystem::path> LocalCopyPath(const std::filesystem::path& folder, const std::u16string& name) {
   if (!qv::IsPlainRecorderName(name)) return std::nullopt;
-  return folder / std::filesystem::path(name);
+  return folder / qv::PathFromUtf16(name);
 }
 
 // The image number of a user-set tile "USRDFnnn.USR": three digits, at most 255.
@@ -46,12 +46,12 @@ std::optional<int> UserTileNumber(std::u16string_view name) {
 // Files of `folder` that name `kept` in another case. The recorder knows no case, and the
 // local look-ups ignore it, so a stale namesake would shadow or overwrite the fresh copy.
 void RemoveNamesakes(const std::filesystem::path& folder, const std::filesystem::path& kept) {
-  const std::u16string wanted = qv::AsciiUpper(kept.filename().u16string());
+  const std::u16string wanted = qv::AsciiUpper(qv::PathToUtf16(kept.filename()));
   std::error_code error;
   std::vector<std::filesystem::path> namesakes;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::filesystem::path& path = it->path();
-    if (path.filename() != kept.filename() && qv::AsciiUpper(path.filename().u16string()) == wanted)
+    if (path.filename() != kept.filename() && qv::AsciiUpper(qv::PathToUtf16(path.filename())) == wanted)
       namesakes.push_back(path);
   }
   for (const std::filesystem::path& path : namesakes) std::filesystem::remove(path, error);
@@ -111,7 +111,7 @@ void CQVDevice::ReloadUserTile(const std::u16string& name, const std::filesystem
   const std::optional<int> number = UserTileNumber(name);
   if (!number) return;
   IMAGEDEF& image = m_intern.m_images[static_cast<std::size_t>(*number)];
-  for (int language = 0; language < kImageLanguages; ++language) ReloadImage(image, language, local.u16string());
+  for (int language = 0; language < kImageLanguages; ++language) ReloadImage(image, language, qv::PathToUtf16(local));
 }
 
 bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
@@ -138,7 +138,8 @@ bool CQVDevice::SendUserFiles(const std::filesystem::path& folder) {
   }
   std::sort(entries.begin(), entries.end());
   for (const std::filesystem::directory_entry& entry : entries) {
-    const std::u16string name = entry.path().filename().u16string();
+    // A name that is not UTF-8 comes out with bytes no plain name holds, and is skipped.
+    const std::u16string name = qv::PathToUtf16(entry.path().filename());
     std::error_code statusError;
     const bool plain = entry.is_regular_file(statusError) && qv::IsPlainRecorderName(name);
     const std::uintmax_t size = plain ? entry.file_size(statusError) : 0;

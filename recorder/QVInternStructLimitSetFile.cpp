@@ -51,10 +51,12 @@ int RawUnitOf(int k) {
 std::vector<std::filesystem::path> LimitSetFileCopies() {
   std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(qv::UserDefinitionFolder(), error)) {
-    if (qv::AsciiUpper(entry.path().filename().string()) != qv::AsciiUpper(kFileName)) continue;
+  // Stepping with an error code: the range form throws when a step fails.
+  for (std::filesystem::directory_iterator it(qv::UserDefinitionFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (qv::AsciiUpper(it->path().filename().string()) != qv::AsciiUpper(kFileName)) continue;
     std::error_code timeError;
-    copies.emplace_back(entry.last_write_time(timeError), entry.path());
+    copies.emplace_back(it->last_write_time(timeError), it->path());
   }
   // Equal times: the name as we write it first.
   const auto key = [](const auto& copy) { return std::pair(copy.first, copy.second.filename() == kFileName); };

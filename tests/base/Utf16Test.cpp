@@ -22,3 +22,25 @@ TEST(Utf16, AsciiEdgeForRecorderNames) {
   EXPECT_EQ(qv::AsciiUpper(std::u16string_view(u"äbc")), u"äBC");
   EXPECT_EQ(qv::AsciiToUtf16("\xE9"), u"\u00E9");
 }
+
+// Any byte string is a file name: the conversion neither throws nor loses a byte.
+TEST(Utf16, FileNamesConvertBothWaysWhateverTheirBytes) {
+  const struct {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"NOTE.TXT", u"NOTE.TXT"},
+      {"Gr\xC3\xBC\xC3\x9F" "e", u"Grüße"},
+      {"NOTE\xFF.TXT", u"NOTE\xDCFF.TXT"},
+      {"\xC3", u"\xDCC3"},                         // cut short
+      {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},     // an encoded surrogate is not UTF-8
+      {"a/\x80/b", u"a/\xDC80/b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::filesystem::path path(c.bytes);
+    EXPECT_EQ(qv::PathToUtf16(path), c.text);
+    EXPECT_EQ(qv::PathFromUtf16(c.text).native(), c.bytes);
+  }
+  EXPECT_EQ(qv::PathFromUtf16(std::u16string(1, char16_t(0xD800))).native(), "\xEF\xBF\xBD") << "a lone high surrogate";
+}

@@ -230,6 +230,24 @@ TEST_F(QVDeviceFolders, WritesTheUserFolderUpUnderUpperCaseNamesAndSkipsOthers) 
   EXPECT_EQ(Files().CurrentPath(), "");
 }
 
+// Any byte string is a local file name; one that is not UTF-8 is no plain 8.3 name, and both
+// copies pass it by, leave it where it is and go on.
+TEST_F(QVDeviceFolders, ALocalNameThatIsNotUtf8IsPassedByInBothDirections) {
+  const std::string odd = "NOTE\xFF.TXT";
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / odd, Bytes{5}));
+  Files().AddFile("FEDRESU/NOTE.TXT", Bytes{6});
+
+  ASSERT_TRUE(device.ReadUserFiles(nullptr));
+  device.CloseTransfer();
+  EXPECT_EQ(Entries(UserFolder()), (std::vector<std::string>{"NOTE.TXT", odd}));
+  EXPECT_EQ(Local(UserFolder() / odd), Bytes{5});
+
+  ASSERT_TRUE(device.WriteUserFiles(nullptr));
+  EXPECT_EQ(Files().FileNames("FEDRESU"), std::vector<std::string>{"NOTE.TXT"});
+  EXPECT_EQ(device.m_skippedLocalFiles, std::vector<std::filesystem::path>{UserFolder() / odd});
+  ExpectBackInRootOutOfFileMode();
+}
+
 TEST_F(QVDeviceFolders, AnUnreadableLocalFolderOrAFailedListingFailsTheUpload) {
   std::filesystem::remove_all(UserFolder());
   EXPECT_FALSE(device.WriteUserFiles(nullptr));
