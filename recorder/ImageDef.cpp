@@ -21,8 +21,9 @@ bool IsSlot(int language) { return language >= 0 && language < kImageSlots; }
 
 bool IsFullPath(std::u16string_view name) { return name.find_first_of(u"/\\") != std::u16string_view::npos; }
 
-// The slot a display image file holds, or nothing when the file is short, its header claims
-// more data than follows, or its codes do not give exactly width × height pixels.
+// The slot a display image file holds, or nothing when the header is short or the codes that
+// follow it do not give exactly width × height pixels. The header's data length is not
+// trusted either way: the bytes read are the data.
 std::optional<IMAGEDEF::Slot> ParseImageFile(std::span<const std::uint8_t> bytes) {
   IMAGEDEF::Slot slot;
   std::uint32_t dataLength = 0;
@@ -31,8 +32,6 @@ std::optional<IMAGEDEF::Slot> ParseImageFile(std::span<const std::uint8_t> bytes
       !reader.U8(slot.flag) || !reader.U32LE(dataLength)) {
     return std::nullopt;
   }
-  if (dataLength > reader.Remaining()) return std::nullopt;
-  // Bytes beyond the header's length are kept: the bytes read are the data.
   slot.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kImageFileHeaderSize), bytes.end());
   if (!qv::IsValidRunLength(slot.data, slot.width, slot.height)) return std::nullopt;
   return slot;

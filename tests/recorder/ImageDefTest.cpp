@@ -80,13 +80,18 @@ TEST_F(ImageDefTest, LoadsTheFileIntoTheSlotAndSavesItBackByteForByte) {
   EXPECT_EQ(ReadFile(copy), ImageFile{}.Build());
 }
 
-TEST_F(ImageDefTest, TheBytesReadWinOverAShorterClaimedLength) {
-  ImageFile file;
-  file.claimedLength = 1;
-  LoadInto(0, u"a.000", file);
-  EXPECT_EQ(image.slot[0].data.size(), 3u);
-  ASSERT_TRUE(SaveImageFile(image, 0, root.Path() / "b.000"));
-  EXPECT_EQ(ReadFile(root.Path() / "b.000"), ImageFile{}.Build());
+// The header's data length is not what the file is read by: codes that give exactly width ×
+// height pixels load whatever it claims, and the file saved back carries the true length.
+TEST_F(ImageDefTest, TheBytesReadWinOverTheClaimedLength) {
+  for (const std::uint32_t claimed : {0u, 1u, 4u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(claimed);
+    ImageFile file;
+    file.claimedLength = claimed;
+    LoadInto(0, u"a.000", file);
+    EXPECT_EQ(image.slot[0].data, (Bytes{2, 0x00, 0xF8}));
+    ASSERT_TRUE(SaveImageFile(image, 0, root.Path() / "b.000"));
+    EXPECT_EQ(ReadFile(root.Path() / "b.000"), ImageFile{}.Build());
+  }
 }
 
 TEST_F(ImageDefTest, AHeaderOnlyFileOfAnEmptyImageLoadsWithoutData) {
@@ -111,8 +116,6 @@ Bytes Truncated(Bytes bytes, std::size_t size) {
 }
 
 std::vector<HostileFile> HostileFiles() {
-  ImageFile claimsMore;
-  claimsMore.claimedLength = 4;
   ImageFile huge;
   huge.width = 0xFFFF;
   huge.height = 0xFFFF;
@@ -127,7 +130,6 @@ std::vector<HostileFile> HostileFiles() {
   noPixels.data.clear();
   return {{"Empty", {}},
           {"ShortHeader", Truncated(ImageFile{}.Build(), 12)},
-          {"HeaderClaimsMoreDataThanFollows", claimsMore.Build()},
           {"HugeWidthTimesHeight", huge.Build()},
           {"TruncatedCode", cutCode.Build()},
           {"CodesOverrunTheImage", overrun.Build()},
