@@ -19,9 +19,10 @@ class CQVInternStruct : public CTMLItemParameters {
   CQVInternStruct(CQVInternStruct&&) noexcept = default;
   CQVInternStruct& operator=(CQVInternStruct&&) noexcept = default;
 
-  // Reads names, units and limits from the local limit-set file, then rebuilds every set's
-  // limits from its raw values; a missing file is created from the copy instead, and one
-  // that is there but cannot be read gives false and stays as it is.
+  // Reads names, units and limits from the local limit-set file, then rebuilds from its raw
+  // value each limit in use that no longer rounds to it (the file holds only the low half of
+  // each double); a missing file is created from the copy instead, and one that is there but
+  // cannot be read gives false and stays as it is.
   bool ReadLimitSetFile();
   // Writes the local limit-set file; with `recompute` the limits are first rebuilt from the
   // raw values. The factory sets get their standard names in every language.
@@ -37,8 +38,9 @@ class CQVInternStruct : public CTMLItemParameters {
   int m_imagesInUse = 0;
 
  private:
-  // The limits of every slot from its raw values, in SI units; the scales used are stored.
-  void RebuildLimitsFromRaw();
+  // The limits of every slot from its raw values, in SI units, or only those in use that no
+  // longer round to their raw values; the scales used are stored.
+  void LimitsFromRaw(bool onlyWhereTheyDisagree);
   void ApplyLimitSetFile(std::span<const std::uint8_t> bytes);
   std::vector<std::uint8_t> LimitSetFileBytes();
 };

@@ -2,6 +2,7 @@
 // slots as the low four bytes of their doubles, and every set's name in every language.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
+#include "measdata/Rounding.h"
 #include "recorder/QVInternStruct.h"
 
 namespace {
@@ -36,6 +38,14 @@ std::uint32_t LowHalf(double value) { return static_cast<std::uint32_t>(std::bit
 double WithLowHalf(double value, std::uint32_t low) {
   const std::uint64_t high = std::bit_cast<std::uint64_t>(value) & 0xFFFFFFFF00000000u;
   return std::bit_cast<double>(high | low);
+}
+
+// Whether limit k of a set read from the file stays as it is: a limit not in use, or in use but
+// not set, has no raw value of its own (none is computed from it); one that still rounds to its
+// raw value (`inRawUnits`, the limit divided by one raw count) is whole.
+bool KeepsItsValue(const GWSDEF& set, int k, double inRawUnits, std::uint32_t raw) {
+  if (!set.IsEnabled(k) || set.limits[static_cast<std::size_t>(k)] == GWSDEF::kNotSet) return true;
+  return std::isfinite(inRawUnits) && WrapToU32(RoundHalfUp(inRawUnits)) == raw;
 }
 
 // Which of the raw units limit k is kept in: 0 velocity, 1 acceleration, 2 jerk.
@@ -85,9 +95,9 @@ bool CQVInternStruct::ReadLimitSetFile() {
     return WriteLimitSetFile(true);
   }
   ApplyLimitSetFile(*bytes);
-  // The file's halves of the doubles cannot be trusted to make whole values again; the raw
-  // limits of the record are what the recorder compares, so the limits follow from them.
-  RebuildLimitsFromRaw();
+  // The file's halves of the doubles make whole values again only over the high halves they
+  // were cut from; the raw limits of the record are what the recorder compares.
+  LimitsFromRaw(true);
   return true;
 }
 
@@ -111,7 +121,7 @@ void CQVInternStruct::ApplyLimitSetFile(std::span<const std::uint8_t> bytes) {
 }
 
 bool CQVInternStruct::WriteLimitSetFile(bool recompute) {
-  if (recompute) RebuildLimitsFromRaw();
+  if (recompute) LimitsFromRaw(false);
   const std::filesystem::path path = LimitSetFilePath();
   if (!qv::SaveFileAtomic(path, LimitSetFileBytes())) return false;
   // The whole folder goes to the recorder, whose names ignore case: an older copy beside
@@ -145,13 +155,18 @@ std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {
   return writer.Take();
 }
 
-void CQVInternStruct::RebuildLimitsFromRaw() {
+void CQVInternStruct::LimitsFromRaw(bool onlyWhereTheyDisagree) {
   const double scales[3] = {*GetVelocityScaleOf(0), *GetAccelerationScaleOf(0), *GetJerkScaleOf(0)};
   for (GWSDEF& set : m_limitSets) {
     // Seconds with their fraction: a creep limit of 4.98 s must not come back as 4 s.
-    if (m_sampleRate != 0) set.limits[0] = static_cast<double>(set.creepDurationRaw) / m_sampleRate;
+    if (m_sampleRate != 0 &&
+        !(onlyWhereTheyDisagree && KeepsItsValue(set, 0, set.limits[0] * m_sampleRate, set.creepDurationRaw)))
+      set.limits[0] = static_cast<double>(set.creepDurationRaw) / m_sampleRate;
     for (int k = 1; k < GWSDEF::kLimits; ++k) {
-      set.limits[static_cast<std::size_t>(k)] = static_cast<double>(set.rawLimits[static_cast<std::size_t>(k - 1)]) * scales[RawUnitOf(k)];
+      double& limit = set.limits[static_cast<std::size_t>(k)];
+      const std::uint32_t raw = set.rawLimits[static_cast<std::size_t>(k - 1)];
+      const double scale = scales[RawUnitOf(k)];
+      if (!(onlyWhereTheyDisagree && KeepsItsValue(set, k, limit / scale, raw))) limit = static_cast<double>(raw) * scale;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ class LimitSetFileTest : public testing::Test {
     std::filesystem::create_directories(Folder());
     intern = std::make_unique<CQVInternStruct>();
   }
-  std::filesystem::path Folder() const { return root.Path() / "Segami" / "Fedresu"; }
+  std::filesystem::path Folder() const { return qv::UserDefinitionFolder(); }
   Bytes File() const { return qv::ReadWholeFile(Folder() / "swglear.dat", 1 << 20).value_or(Bytes{}); }
 
   qvtest::ScopedDataRoot root;
@@ -79,40 +80,70 @@ TEST_F(LimitSetFileTest, FactorySetsAreWrittenWithTheirStandardNamesInEveryLangu
   for (auto& name : intern->m_limitSets[0].names) name = u"Umbenannt";
   ASSERT_TRUE(intern->WriteLimitSetFile(false));
   const Bytes file = File();
-  for (std::size_t language = 0; language < 15; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     EXPECT_EQ(NameAt(file, NameOffset(language, 0)), u"Seilaufzug, eine Geschwindigkeit") << language;
     EXPECT_EQ(NameAt(file, NameOffset(language, 5)), u"Hydraulikaufzug, frequenzgeregelt") << language;
   }
   EXPECT_EQ(intern->m_limitSets[0].names[7], u"Seilaufzug, eine Geschwindigkeit");
 }
 
+// As the parameter write leaves it: the file written from the copy without a recompute, then
+// read back into the same copy.
 TEST_F(LimitSetFileTest, AFileWrittenAndReadBackLeavesEveryLimitAndNameAsItWas) {
   intern->m_limitSets[7].names[2] = u"Frachtaufzug";
-  ASSERT_TRUE(intern->WriteLimitSetFile(true));
+  ASSERT_TRUE(intern->WriteLimitSetFile(false));
   const auto written = intern->m_limitSets;
   intern->m_limitSets[7].names[2] = u"anders";
   ASSERT_TRUE(intern->ReadLimitSetFile());
   for (std::size_t slot = 0; slot < 16; ++slot) {
     for (std::size_t k = 0; k < 11; ++k) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(intern->m_limitSets[slot].limits[k]), std::bit_cast<std::uint64_t>(written[slot].limits[k]));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(intern->m_limitSets[slot].limits[k]),
+                std::bit_cast<std::uint64_t>(written[slot].limits[k]))
+          << "slot " << slot << ", limit " << k;
     }
     EXPECT_EQ(intern->m_limitSets[slot].names, written[slot].names);
   }
 }
 
-TEST_F(LimitSetFileTest, ReadingRebuildsTheLimitsFromTheRawValuesSoRecalculationKeepsThem) {
-  GWSDEF& set = intern->m_limitSets[0];
-  set.limits[3] = 0.6;  // written as the low half of 0.6's double
-  ASSERT_TRUE(intern->WriteLimitSetFile(false));
-  const std::uint32_t raw = set.rawLimits[2];
+// One limit of the factory sets is written as `written` (its raw value stays the factory one)
+// and read into a copy that holds `before` there. 0.6 m/s² is the raw value 792 and 5.0 s of
+// creep the raw value 250 (at 50 samples a second).
+struct ReadLimitCase {
+  const char* what;
+  std::size_t slot;
+  std::size_t k;
+  double written;
+  double before;
+  std::optional<double> expected;  // nothing: the limit its raw value gives
+};
 
-  auto reader = std::make_unique<CQVInternStruct>();
-  reader->m_limitSets[0].limits[3] = 123.0;  // a different high half, as any earlier value would leave
-  ASSERT_TRUE(reader->ReadLimitSetFile());
-  EXPECT_DOUBLE_EQ(reader->m_limitSets[0].limits[3], raw * *reader->GetAccelerationScaleOf(0));
-  EXPECT_NEAR(reader->m_limitSets[0].limits[3], 0.6, 0.001);
-  reader->ComputeThresholds(false);
-  EXPECT_EQ(reader->m_limitSets[0].rawLimits[2], raw);
+TEST_F(LimitSetFileTest, ReadingRebuildsALimitFromItsRawValueOnlyWhereTheTwoDisagree) {
+  const ReadLimitCase cases[] = {
+      {"in use, whole again", 0, 3, 0.6, 0.6, 0.6},
+      {"in use, over another high half", 0, 3, 0.6, 123.0, std::nullopt},
+      {"in use, rounding to another raw value", 0, 3, 0.7, 0.7, std::nullopt},
+      {"not in use and not set", 0, 1, GWSDEF::kNotSet, GWSDEF::kNotSet, GWSDEF::kNotSet},
+      {"not in use, with a value", 0, 1, 2.5, 2.5, 2.5},
+      {"in use but not set", 1, 4, GWSDEF::kNotSet, GWSDEF::kNotSet, GWSDEF::kNotSet},
+      {"creep duration, whole again", 1, 0, 5.0, 5.0, 5.0},
+      {"creep duration, rounding to another raw value", 1, 0, 4.0, 4.0, 5.0},
+  };
+  for (const ReadLimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto writer = std::make_unique<CQVInternStruct>();
+    writer->m_limitSets[c.slot].limits[c.k] = c.written;
+    ASSERT_TRUE(writer->WriteLimitSetFile(false));
+    auto reader = std::make_unique<CQVInternStruct>();
+    reader->m_limitSets[c.slot].limits[c.k] = c.before;
+
+    ASSERT_TRUE(reader->ReadLimitSetFile());
+    const double expected = c.expected ? *c.expected : 792 * *reader->GetAccelerationScaleOf(0);
+    EXPECT_EQ(reader->m_limitSets[c.slot].limits[c.k], expected);
+    const GWSDEF factory = CQVInternStruct().m_limitSets[c.slot];
+    reader->ComputeThresholds(false);
+    EXPECT_EQ(reader->m_limitSets[c.slot].rawLimits, factory.rawLimits) << "a recompute keeps what the recorder compares";
+    EXPECT_EQ(reader->m_limitSets[c.slot].creepDurationRaw, factory.creepDurationRaw);
+  }
 }
 
 TEST_F(LimitSetFileTest, TheCreepDurationKeepsItsFractionOfASecond) {
@@ -134,14 +165,25 @@ TEST_F(LimitSetFileTest, UnitBytesGoToTheFileUnitsNotTheSelections) {
   EXPECT_EQ(intern->m_velocityUnit, 0);
 }
 
-TEST_F(LimitSetFileTest, AShortFileIsReadAndLeavesTheNamesAsTheyWere) {
-  const auto names = intern->m_limitSets[2].names;
+// 100 bytes: the unit bytes and the first 24 limit fields (slots 0 and 1, and limits 0 and 1
+// of slot 2), all zero; the 25th field is cut short.
+TEST_F(LimitSetFileTest, AShortFileChangesOnlyTheUnitsAndTheLimitFieldsItHolds) {
+  const auto before = intern->m_limitSets;
   Bytes file(100, 0);
   file[0] = 2;
   ASSERT_TRUE(qv::SaveFileAtomic(Folder() / "swglear.dat", file));
   ASSERT_TRUE(intern->ReadLimitSetFile());
   EXPECT_EQ(intern->m_limitFileUnits[1], 2);
-  EXPECT_EQ(intern->m_limitSets[2].names, names);
+  for (std::size_t slot = 0; slot < 16; ++slot) {
+    for (std::size_t k = 0; k < 11; ++k) {
+      const std::uint64_t bits = std::bit_cast<std::uint64_t>(before[slot].limits[k]);
+      const bool inFile = slot * 11 + k < 24;
+      const std::uint64_t expected = inFile ? bits & 0xFFFFFFFF00000000u : bits;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(intern->m_limitSets[slot].limits[k]), expected)
+          << "slot " << slot << ", limit " << k;
+    }
+    EXPECT_EQ(intern->m_limitSets[slot].names, before[slot].names);
+  }
   EXPECT_EQ(File().size(), 100u);
 }
 
