@@ -180,12 +180,14 @@ class CQVDevice : public CHIDDevice {
   DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
+  bool ReadListing(int language, bool folderMode);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
+  bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath);
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
-  bool SendFileBlocks(std::ifstream& local, int size);
+  bool SendFileBlocks(std::ifstream& local, int size, long long& sent);
   bool CopyUserFilesDown();
   void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
   bool SendUserFiles(const std::filesystem::path& folder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Trace.h"
 #include "recorder/QVDevice.h"
 
 namespace {
@@ -102,6 +103,7 @@ int CQVDevice::SendCommand(std::span<const std::uint8_t> payload) {
     if (Write(frame) != static_cast<int>(frame.size())) return DEVERROR_WRITE;
     DEVREPLY r = ReadAcknowledge(kFirstAckTimeoutMs);
     for (int resends = 0; (r == DEVREPLY_NOTTAKEN || r == DEVREPLY_NONE) && resends < kCommandResends; ++resends) {
+      QV_TRACE("Waiting for MINUS\n");
       Write(frame);
       r = ReadAcknowledge(kResendAckTimeoutMs);
     }
@@ -114,9 +116,13 @@ int CQVDevice::SendCommand(std::span<const std::uint8_t> payload) {
 bool CQVDevice::WakeUp() {
   if (m_awake) return true;
   const std::uint8_t frame[] = {kFrameStart, 2, 0x16, '\r'};
-  if (Write(frame) != static_cast<int>(sizeof frame)) return false;
+  if (Write(frame) != static_cast<int>(sizeof frame)) {
+    QV_TRACE("Wake up not successfull\n");
+    return false;
+  }
   DEVREPLY r = ReadAcknowledge(kWakeUpAckTimeoutMs);
   for (int resends = 0; (r == DEVREPLY_NOTTAKEN || r == DEVREPLY_NONE) && resends < kWakeUpResends; ++resends) {
+    QV_TRACE("Waiting for MINUS\n");
     Write(frame);
     r = ReadAcknowledge(kWakeUpResendTimeoutMs);
   }
@@ -125,5 +131,6 @@ bool CQVDevice::WakeUp() {
     r = ReadReply(reply.count, reply.buffer, 1, 2, kWakeUpReplyTimeoutMs);
   }
   m_awake = r == DEVREPLY_DONE;
+  if (!m_awake) QV_TRACE("Wake up not successfull\n");
   return m_awake;
 }

@@ -5,10 +5,13 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "recorder/QVDevice.h"
 #include "recorder/RecorderName.h"
+#include "recorder/RecorderPauses.h"
 
 namespace {
 
@@ -24,12 +27,9 @@ constexpr std::uint8_t kSeek = 0x28;
 
 constexpr std::uint32_t kFileTimeoutMs = 4000;
 constexpr std::uint32_t kFolderTimeoutMs = 5000;
-constexpr std::uint32_t kChangeDirPauseMs = 600;
-constexpr std::uint32_t kMakeDirPauseMs = 500;
 constexpr std::uint32_t kListingBlockTimeoutMs = 1000;
 constexpr std::uint32_t kRawReplyTimeoutMs = 1000;
 constexpr std::uint32_t kWriteBlockTimeoutMs = 6000;
-constexpr std::uint32_t kWritePauseMs = 50;
 constexpr std::size_t kMaxWriteBlock = 1024;
 // A listing line longer than any 8.3 name is refused anyway; this bounds what we keep of it.
 constexpr std::size_t kMaxListingLine = 64;
@@ -65,6 +65,14 @@ class ListingText {
   bool m_endSeen = false;
   bool m_endComplete = false;
 };
+
+// The reply: CR, NAME, blank, the size as 32-bit little-endian, CR, '>', CR.
+std::optional<std::uint32_t> SizeFromReply(std::span<const std::uint8_t> text) {
+  std::uint32_t size = 0;
+  if (text.size() < 9 || text[0] != '\r' || text[text.size() - 8] != ' ' || !qv::LoadU32LE(text, text.size() - 7, size))
+    return std::nullopt;
+  return size;
+}
 
 }  // namespace
 
@@ -116,6 +124,13 @@ void CQVDevice::FileListingLine(const std::u16string& line, std::vector<DIRFILED
 }
 
 bool CQVDevice::ReadDir(int language, bool folderMode) {
+  QV_TRACE("Read current  Dir\n");
+  if (ReadListing(language, folderMode)) return true;
+  QV_TRACE("Read Dir not successfull\n");
+  return false;
+}
+
+bool CQVDevice::ReadListing(int language, bool folderMode) {
   std::vector<DIRFILEDEF>* target = ListingTarget(language, folderMode);
   if (target == nullptr) return false;
   target->clear();
@@ -151,72 +166,93 @@ bool CQVDevice::ReadDir(int language, bool folderMode) {
   return false;
 }
 
-// The reply: CR, NAME, blank, the size as 32-bit little-endian, CR, '>', CR.
 std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
+  QV_TRACE("Get file size=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes) return std::nullopt;
   Reply reply;
-  const int minimum = static_cast<int>(bytes->size()) + 9;
-  if (NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) != DEVREPLY_DONE) return std::nullopt;
-  const std::span<const std::uint8_t> text = std::span(reply.buffer).first(reply.count);
-  std::uint32_t size = 0;
-  if (text.size() < 9 || text[0] != '\r' || text[text.size() - 8] != ' ' || !qv::LoadU32LE(text, text.size() - 7, size))
+  std::optional<std::uint32_t> size;
+  const int minimum = bytes ? static_cast<int>(bytes->size()) + 9 : 0;
+  if (bytes && NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) == DEVREPLY_DONE)
+    size = SizeFromReply(std::span(reply.buffer).first(reply.count));
+  if (!size) {
+    QV_TRACE("File size not successfull\n");
     return std::nullopt;
+  }
+  QV_TRACE("file size=" + qv::FormatInt(*size) + "\n");
   return size;
 }
 
 bool CQVDevice::ChangeDir(std::u16string_view name) {
+  QV_TRACE("Change Dir=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name, true);
   Reply reply;
   if (bytes && NamedCommand(kChangeDir, *bytes, 1, 2, kFolderTimeoutMs, reply) == DEVREPLY_DONE) {
-    platform::Sleep(kChangeDirPauseMs);
+    platform::Sleep(qv::kChangeDirPauseMs);
     return true;
   }
+  QV_TRACE("Change Dir not successfull\n");
   CloseTransfer();
   return false;
 }
 
 // A folder the last root listing showed is not made again; "CF" means it is there already.
 bool CQVDevice::MakeDir(std::u16string_view name) {
+  QV_TRACE("Make Dir=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes) return false;
   const std::u16string upper = qv::AsciiUpper(name);
-  if (std::any_of(m_rootDirs.begin(), m_rootDirs.end(), [&upper](const DIRFILEDEF& dir) { return dir.name == upper; }))
+  const auto listed = [&upper](const DIRFILEDEF& dir) { return dir.name == upper; };
+  if (bytes && std::any_of(m_rootDirs.begin(), m_rootDirs.end(), listed)) {
+    QV_TRACE("Already existing\n");
     return true;
+  }
   Reply reply;
-  const DEVREPLY r = NamedCommand(kMakeDir, *bytes, 1, 2, kFolderTimeoutMs, reply);
-  if (r != DEVREPLY_DONE && r != DEVREPLY_CF) return false;
-  platform::Sleep(kMakeDirPauseMs);
+  const DEVREPLY r = bytes ? NamedCommand(kMakeDir, *bytes, 1, 2, kFolderTimeoutMs, reply) : DEVREPLY_NONE;
+  if (r != DEVREPLY_DONE && r != DEVREPLY_CF) {
+    QV_TRACE("Make Dir not successfull\n");
+    return false;
+  }
+  platform::Sleep(qv::kMakeDirPauseMs);
   return true;
 }
 
 // "FN" CR: the file is not there, which is what a deletion wants.
 bool CQVDevice::DeleteFile(std::u16string_view name) {
+  QV_TRACE("Delete file=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes) return false;
   Reply reply;
-  if (NamedCommand(kDelete, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE) return true;
-  return reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r';
+  const DEVREPLY r = bytes ? NamedCommand(kDelete, *bytes, 1, 2, kFileTimeoutMs, reply) : DEVREPLY_NONE;
+  if (r == DEVREPLY_DONE || (reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r'))
+    return true;
+  QV_TRACE("Delete file not successfull\n");
+  return false;
 }
 
 bool CQVDevice::OpenFile(std::u16string_view name, std::uint8_t mode) {
+  QV_TRACE("Open File=" + qv::TracedName(name) + " for=" + qv::FormatInt(mode) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes) return false;
   Reply reply;
-  if (NamedCommand(mode != 0 ? kOpen : kOpenAndSeek, *bytes, 1, 2, kFileTimeoutMs, reply) != DEVREPLY_DONE)
-    return false;
-  return mode != 0 || SeekStart();
+  const bool opened = bytes &&
+                      NamedCommand(mode != 0 ? kOpen : kOpenAndSeek, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE &&
+                      (mode != 0 || SeekStart());
+  if (!opened) QV_TRACE("Open file not successfull\n");
+  return opened;
 }
 
 bool CQVDevice::CloseFile(std::u16string_view name) {
+  QV_TRACE("Close File=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   Reply reply;
-  return bytes && NamedCommand(kClose, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE;
+  const bool closed = bytes && NamedCommand(kClose, *bytes, 1, 2, kFileTimeoutMs, reply) == DEVREPLY_DONE;
+  if (!closed) QV_TRACE("Close file not successfull\n");
+  return closed;
 }
 
 bool CQVDevice::SeekStart() {
+  QV_TRACE("seek to=0\n");
   Reply reply;
-  return NumberCommand(kSeek, 0, 2, reply) == DEVREPLY_DONE;
+  if (NumberCommand(kSeek, 0, 2, reply) == DEVREPLY_DONE) return true;
+  QV_TRACE("Seek to not successfull\n");
+  return false;
 }
 
 // The data are the reply text without its closing '>' CR; more than was asked for is refused.
@@ -231,6 +267,7 @@ bool CQVDevice::ReadFileChunk(std::uint32_t count, std::vector<std::uint8_t>& da
 }
 
 bool CQVDevice::CloseTransfer() {
+  QV_TRACE("Close Transfer\n");
   if (!ConnectIfNeeded()) return false;
   m_awake = false;
   const std::uint8_t leave[] = {'x'};
@@ -244,15 +281,18 @@ bool CQVDevice::RawReply(std::uint8_t expected, std::uint32_t timeoutMs) {
 
 // 'x' leaves the framed channel without touching m_awake; 'O' and the name follow unterminated.
 bool CQVDevice::OpenFileForWrite(std::u16string_view name) {
+  QV_TRACE("Open File=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes) return false;
-  DeleteFile(name);
-  if (!ConnectIfNeeded()) return false;
-  const std::uint8_t leave[] = {'x'};
-  if (Write(leave) != 1) return false;
-  const std::string request = "O" + *bytes;
-  if (Write(AsBytes(request)) != static_cast<int>(request.size())) return false;
-  return RawReply('O', kRawReplyTimeoutMs);
+  bool opened = false;
+  if (bytes) {
+    DeleteFile(name);
+    const std::uint8_t leave[] = {'x'};
+    const std::string request = "O" + *bytes;
+    opened = ConnectIfNeeded() && Write(leave) == 1 && Write(AsBytes(request)) == static_cast<int>(request.size()) &&
+             RawReply('O', kRawReplyTimeoutMs);
+  }
+  if (!opened) QV_TRACE("Open file not successfull\n");
+  return opened;
 }
 
 // 'f', the length as 16-bit big-endian, the data, in one write; answered 'f', 0.
@@ -263,15 +303,19 @@ bool CQVDevice::WriteFileBlock(std::span<const std::uint8_t> block) {
   request.U16BE(static_cast<std::uint16_t>(block.size()));
   request.Bytes(block);
   if (Write(request.Data()) != static_cast<int>(request.Size())) return false;
-  platform::Sleep(kWritePauseMs);
+  platform::Sleep(qv::kWritePauseMs);
   return RawReply('f', kWriteBlockTimeoutMs);
 }
 
 bool CQVDevice::CloseFileForWrite(std::u16string_view name) {
+  QV_TRACE("Close File=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
-  if (!bytes || !ConnectIfNeeded()) return false;
-  platform::Sleep(kWritePauseMs);
-  const std::string request = "F" + *bytes;
-  if (Write(AsBytes(request)) != static_cast<int>(request.size())) return false;
-  return RawReply('F', kRawReplyTimeoutMs);
+  bool closed = false;
+  if (bytes && ConnectIfNeeded()) {
+    platform::Sleep(qv::kWritePauseMs);
+    const std::string request = "F" + *bytes;
+    closed = Write(AsBytes(request)) == static_cast<int>(request.size()) && RawReply('F', kRawReplyTimeoutMs);
+  }
+  if (!closed) QV_TRACE("Close file not successfull\n");
+  return closed;
 }

@@ -8,13 +8,13 @@
 #include "base/UITextTable.h"
 #include "platform/Clock.h"
 #include "recorder/QVDevice.h"
+#include "recorder/RecorderPauses.h"
 
 namespace {
 
 constexpr std::uint32_t kReplyTimeoutMs = 1000;
 constexpr std::uint32_t kPrepareReadBackTimeoutMs = 5000;
 constexpr std::uint32_t kCommitTimeoutMs = 10000;
-constexpr std::uint32_t kAfterCommitPauseMs = 500;
 constexpr std::size_t kMaxRecordChunk = 245;
 constexpr std::size_t kChunkHeader = 5;  // 'w', offset, length and the first record byte
 // The recorder takes the extension (record bytes from 1041 on) under this offset.
@@ -140,7 +140,7 @@ bool CQVDevice::WriteParameters(platform::Progress* progress) {
   if (!verified) return false;
   // Without a fresh limit-set file the recorder would get names and limits of another record.
   if (!m_intern.WriteLimitSetFile(false)) return false;
-  platform::Sleep(kAfterCommitPauseMs);
+  platform::Sleep(qv::kAfterCommitPauseMs);
   if (!WriteUserFiles(progress)) {
     CloseTransfer();
     return false;

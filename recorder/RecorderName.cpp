@@ -34,4 +34,6 @@ std::optional<std::string> RecorderNameBytes(std::u16string_view name, bool allo
   return Utf16ToAscii(AsciiUpper(name));
 }
 
+std::string TracedName(std::u16string_view name) { return Utf16ToUtf8(AsciiUpper(name)); }
+
 }  // namespace qv

@@ -16,4 +16,7 @@ bool IsPlainRecorderName(std::u16string_view name);
 // it is not a plain 8.3 name; ".." (the parent folder) only where `allowParent` is set.
 std::optional<std::string> RecorderNameBytes(std::u16string_view name, bool allowParent = false);
 
+// The name as the trace lines show it: in upper case, as it goes to the recorder.
+std::string TracedName(std::u16string_view name);
+
 }  // namespace qv

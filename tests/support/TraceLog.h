@@ -18,6 +18,15 @@ class TraceLog : public platform::TraceSink {
 
   void Write(std::string_view line) override { m_lines.emplace_back(line); }
   const std::vector<std::string>& Lines() const { return m_lines; }
+  // The lines' texts, without their "<file>(<line>): ".
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const std::string& line : m_lines) {
+      const std::size_t end = line.find("): ");
+      texts.push_back(end == std::string::npos ? line : line.substr(end + 3));
+    }
+    return texts;
+  }
   // Whether a line ends in `text` (the part after "<file>(<line>): ").
   bool Has(std::string_view text) const {
     for (const std::string& line : m_lines)
