@@ -10,6 +10,7 @@
 #include "tests/support/measdata/ParameterRecordBuilder.h"
 #include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
+#include "tests/support/recorder/WireBytes.h"
 
 namespace {
 
@@ -229,10 +230,17 @@ TEST_F(QVDeviceParameters, AWriteWhoseUserFolderUploadFailsKeepsTheSettingsChang
   UseFirmware("1.42");
   ASSERT_TRUE(device.ReadParameters(nullptr));
   device.m_settingsChanged = true;
-  std::filesystem::remove_all(root.Path() / "Segami" / "Fedresu");  // nothing to search: the upload fails
+  rig.recorder.refusedWrites.insert("SWGLEAR.DAT");
+  rig.line.ClearTranscript();
+
   EXPECT_FALSE(device.WriteParameters(nullptr));
   EXPECT_EQ(rig.recorder.RecordCommits(), 1);
+  const auto writes = rig.line.Writes(Direction::ToRecorder);
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), qvtest::AsBytes("OSWGLEAR.DAT")), 1)
+      << "the limit-set file was written here and offered to the recorder";
+  EXPECT_EQ(rig.recorder.Files().File("FEDRESU/SWGLEAR.DAT"), nullptr);
   EXPECT_TRUE(device.m_settingsChanged);
+  EXPECT_FALSE(rig.recorder.FileMode());
 }
 
 TEST_F(QVDeviceParameters, ARecorderThatStopsDuringTheChunksGetsNoCommit) {

@@ -208,7 +208,7 @@ void SimulatedRecorder::Answer(AnswerPoint point, Bytes bytes, std::uint64_t not
 }
 
 void SimulatedRecorder::ReplyWriteOpen(const std::string& name) {
-  if (name.empty()) return AnswerRaw('O', {'O', 1});
+  if (name.empty() || refusedWrites.count(name) != 0) return AnswerRaw('O', {'O', 1});
   AnswerRaw('O', {'O', 0}, [this, name] {
     m_files.Current().files[name].clear();
     m_writeName = name;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ class SimulatedRecorder {
   // The extension chunk names record byte 1041 with this offset.
   static constexpr std::size_t kExtensionOffset = 1045;
   std::vector<std::uint8_t> parameterRecord = std::vector<std::uint8_t>(kRecordLength);
+  // Files the raw write session refuses to open ('O', 1), in any folder.
+  std::set<std::string, CaseInsensitiveLess> refusedWrites;
   // The touchscreen: 'c' starts calibration and 'q' ends it, each echoed. Meanwhile the n-th
   // target 'd' x y since 'c' is touched at touches[n] (nothing there: never), reported as
   // 't' X Y after rawReplyDelayMs['d']; 'w' and six coefficient bytes are echoed 'w' and kept.
