@@ -21,7 +21,11 @@ std::filesystem::path UserDefinitionFolder(const std::filesystem::path& root) {
 }
 
 std::filesystem::path LanguageImageFolder(int language, const std::filesystem::path& root) {
-  return WorkingFolder(root) / FormatPadded(language, 3);
+  return WorkingFolder(root) / LanguageCode(language);
 }
+
+std::string LanguageCode(int language) { return FormatPadded(language, 3); }
+
+std::string IndexFileName(int language) { return "index." + LanguageCode(language); }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 
@@ -44,13 +45,13 @@ constexpr std::array<std::string_view, 7> kFixedNames = {"langport.008", "langgr
                                                          "langruss.012", "langkore.013", "langfrnz.014"};
 
 std::u16string WithLanguage(std::string stem, int language) {
-  return qv::AsciiToUtf16(stem + "." + qv::FormatPadded(language, 3));
+  return qv::AsciiToUtf16(stem + "." + qv::LanguageCode(language));
 }
 
 }  // namespace
 
 std::u16string DeviceImageFileName(int image, int language) {
-  if (language < 0 || language > 14 || image < 0) return {};
+  if (language < 0 || language >= qv::kRecorderLanguages || image < 0) return {};
   if (image == 0) return u"000haupt.000";
   if (image <= 55) return WithLanguage(std::string(kScreenStems[static_cast<std::size_t>(image - 1)]), language);
   if (image <= kLastKeyGlyphImage) return WithLanguage("CHAR" + qv::FormatPadded(image, 4), language);

@@ -142,7 +142,7 @@ std::uint8_t GetLanguageCountForVersion(const CQVInternStruct& intern, float fir
 }
 
 std::filesystem::path WriteIndexFile(const CQVInternStruct& intern, int language) {
-  const std::filesystem::path path = qv::LanguageImageFolder(language) / ("index." + qv::FormatPadded(language, 3));
+  const std::filesystem::path path = qv::LanguageImageFolder(language) / qv::IndexFileName(language);
   errno = 0;
   if (!qv::SaveFileAtomicIfChanged(path, IndexFileBytes(intern, language))) {
     ShowIndexFileFailure(path, errno);

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FolderPaths.h"
 #include "platform/Bitmap.h"
 
 constexpr int kImageSlots = 44;
-constexpr int kImageLanguages = 15;  // the recorder languages use slot 0 to 14
+constexpr int kImageLanguages = qv::kRecorderLanguages;  // the recorder languages use slots 0 to 14
 constexpr std::uint32_t kImageWhite = 0xFFFFFF;
 constexpr std::size_t kImageFileHeaderSize = 13;  // a display image file is this plus its data
 

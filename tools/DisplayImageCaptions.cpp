@@ -3,9 +3,11 @@
 
 #include <array>
 
+#include "base/FolderPaths.h"
+
 namespace {
 
-using Row = std::array<std::string_view, 15>;
+using Row = std::array<std::string_view, qv::kRecorderLanguages>;
 
 // One row per caption, in the order of Caption.
 constexpr std::array<Row, static_cast<std::size_t>(Caption::Count)> kCaptions = {{
@@ -61,6 +63,6 @@ constexpr std::array<Row, static_cast<std::size_t>(Caption::Count)> kCaptions = 
 
 std::string_view CaptionText(Caption caption, int language) {
   const auto row = static_cast<std::size_t>(caption);
-  if (row >= kCaptions.size() || language < 0 || language >= 15) return {};
+  if (row >= kCaptions.size() || language < 0 || language >= qv::kRecorderLanguages) return {};
   return kCaptions[row][static_cast<std::size_t>(language)];
 }

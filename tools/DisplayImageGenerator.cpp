@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "base/Numbers.h"
+#include "base/FolderPaths.h"
 #include "base/Utf16.h"
 #include "recorder/DeviceImageCatalogue.h"
 #include "recorder/ImageDef.h"
@@ -39,10 +39,10 @@ bool WriteImage(const Artwork& artwork, int language, const std::filesystem::pat
 
 }  // namespace
 
-bool GenerateDisplayImages(const std::filesystem::path& folder) {
+bool GenerateDisplayImages(const std::filesystem::path& root) {
   bool written = true;
-  for (int language = 0; language < kImageLanguages; ++language) {
-    const std::filesystem::path languageFolder = folder / qv::FormatPadded(language, 3);
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    const std::filesystem::path languageFolder = qv::LanguageImageFolder(language, root);
     std::error_code error;
     std::filesystem::create_directories(languageFolder, error);
     for (int image = 0; image < kDeviceImageCount; ++image) {

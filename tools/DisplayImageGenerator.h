@@ -1,7 +1,7 @@
 // Writes our own artwork of every loaded display image, in every recorder language, as display
-// image files into `folder`/000 to 014.
+// image files into the language image folders of the data root `root`.
 #pragma once
 
 #include <filesystem>
 
-bool GenerateDisplayImages(const std::filesystem::path& folder);
+bool GenerateDisplayImages(const std::filesystem::path& root);

@@ -1,5 +1,6 @@
-// The display image tool: "generate <folder>" draws the images at build time, "install
-// [<data root>]" copies the built images into a data root, the program's own when none is named.
+// The display image tool: "generate <data root>" draws the images at build time into a data
+// root of the build's own, "install [<data root>]" copies them from there into a data root, the
+// program's own when none is named.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
   const bool install = argc >= 2 && std::strcmp(argv[1], "install") == 0;
   const bool generate = argc == 3 && std::strcmp(argv[1], "generate") == 0;
   if (!generate && !(install && argc <= 3)) {
-    std::fprintf(stderr, "usage: %s generate <folder> | install [<data root>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s generate <data root> | install [<data root>]\n", argv[0]);
     return 2;
   }
   if (install) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ByteWriter.h"
+#include "base/FolderPaths.h"
 #include "base/FileSystem.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
@@ -28,7 +29,7 @@ class RecordingProgress : public platform::Progress {
 };
 
 std::filesystem::path LanguageFolder(const std::filesystem::path& root, int language) {
-  return root / "Segami" / qv::FormatPadded(language, 3);
+  return qv::LanguageImageFolder(language, root);
 }
 
 // The index file as it must be, from the catalogue's names and the sizes of the files on disk.
@@ -81,9 +82,9 @@ TEST_F(DeviceImagesTest, SucceedsOverAnInstalledDataRootAndFillsTheVersionTable)
 }
 
 TEST_F(DeviceImagesTest, EveryLanguageHasAnIndexFileOf186RecordsMatchingItsFiles) {
-  for (int language = 0; language < 15; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     SCOPED_TRACE(language);
-    const auto path = LanguageFolder(s_root->Path(), language) / ("index." + qv::FormatPadded(language, 3));
+    const auto path = LanguageFolder(s_root->Path(), language) / qv::IndexFileName(language);
     const auto bytes = qv::ReadWholeFile(path, 1 << 20);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(bytes->size(), 2976u);
@@ -99,7 +100,7 @@ TEST_F(DeviceImagesTest, GlyphAndTileFilesAreMadeInEachLanguageFolder) {
   for (int tile = 0; tile < 16; ++tile) {
     EXPECT_TRUE(std::filesystem::exists(folder / ("USRDF" + qv::FormatPadded(tile, 3) + ".005"))) << tile;
   }
-  for (int language = 0; language < 15; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     EXPECT_TRUE(std::filesystem::exists(LanguageFolder(s_root->Path(), language) / "langport.008")) << language;
     EXPECT_EQ(s_intern->GetImagePath(179, language), LanguageFolder(s_root->Path(), language) / "langport.008");
   }
@@ -169,8 +170,8 @@ TEST(DeviceImagesWithoutAFile, FailsAfterFinishingAllLanguages) {
   EXPECT_EQ(italian.slot[5].fileName, u"");
   EXPECT_EQ(intern->GetImagePath(156, 5), LanguageFolder(root.Path(), 14) / "langital.014");
   EXPECT_EQ(intern->m_imageVersions.size(), 11u);
-  for (int language = 0; language < 15; ++language) {
-    EXPECT_TRUE(std::filesystem::exists(LanguageFolder(root.Path(), language) / ("index." + qv::FormatPadded(language, 3))));
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    EXPECT_TRUE(std::filesystem::exists(LanguageFolder(root.Path(), language) / qv::IndexFileName(language)));
   }
   EXPECT_TRUE(std::filesystem::exists(LanguageFolder(root.Path(), 14) / "CHAR0147.014"));
 }

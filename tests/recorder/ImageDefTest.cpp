@@ -192,7 +192,7 @@ TEST_F(ImageDefTest, AnAbsentSlotResolvesToTheHighestPresentLanguage) {
   EXPECT_EQ(ResolveImageSlot(image, 5), 9);
   EXPECT_EQ(ResolveImageSlot(image, 20), 20);
   EXPECT_EQ(ResolveImageSlot(image, 200), 9);
-  EXPECT_EQ(GetImagePath(image, 5), root.Path() / "Segami" / "009" / "meastart.009");
+  EXPECT_EQ(GetImagePath(image, 5), root.LanguageFolder(9) / "meastart.009");
   EXPECT_EQ(ResolveImageSlot(IMAGEDEF{}, 0), -1);
   EXPECT_EQ(GetImagePath(IMAGEDEF{}, 0), std::filesystem::path());
   EXPECT_EQ(GetImageBitmap(image, 5, nullptr), &image.slot[9].bitmap);
@@ -206,7 +206,7 @@ TEST_F(ImageDefTest, SavingAnAbsentSlotWritesTheResolvedImageUnderTheAskedSlotsN
   image.slot[5].fileName = u"meastart.005";
   root.LanguageFolder(5);
   ASSERT_TRUE(SaveImageFile(image, 5));
-  EXPECT_EQ(ReadFile(root.Path() / "Segami" / "005" / "meastart.005"), other.Build());
+  EXPECT_EQ(ReadFile(root.LanguageFolder(5) / "meastart.005"), other.Build());
   EXPECT_FALSE(SaveImageFile(IMAGEDEF{}, 0, root.Path() / "none.000"));
 }
 
@@ -220,7 +220,7 @@ TEST_F(ImageDefTest, IndexNamesAreTheLastTwelveCharactersRightAligned) {
   ASSERT_TRUE(GetImageIndexName(image, 1, name));
   EXPECT_EQ(name, (std::array<std::uint8_t, 12>{0, 0, 0, 's', 'h', 'o', 'r', 't', '.', '0', '0', '1'}));
 
-  const auto fullPath = root.Path() / "Segami" / "Fedresu" / "USRDF167.USR";
+  const auto fullPath = qv::UserDefinitionFolder() / "USRDF167.USR";
   WriteFile(fullPath, ImageFile{}.Build());
   ASSERT_TRUE(ReloadImage(image, 1, fullPath.u16string()));
   EXPECT_EQ(GetImagePath(image, 1), fullPath);

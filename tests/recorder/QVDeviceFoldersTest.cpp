@@ -45,8 +45,8 @@ class QVDeviceFolders : public ::testing::Test {
     std::filesystem::create_directories(UserFolder());
     ASSERT_TRUE(device.Connect());
   }
-  std::filesystem::path MeasTemp() const { return root.Path() / "Segami" / "MeasTemp"; }
-  std::filesystem::path UserFolder() const { return root.Path() / "Segami" / "Fedresu"; }
+  std::filesystem::path MeasTemp() const { return qv::MeasTempFolder(); }
+  std::filesystem::path UserFolder() const { return qv::UserDefinitionFolder(); }
   qvtest::SimulatedFileSystem& Files() { return rig.recorder.Files(); }
   std::optional<Bytes> Local(const std::filesystem::path& path) const { return qv::ReadWholeFile(path, 1 << 24); }
   // The recorder is back in its root and out of file mode.
@@ -146,7 +146,7 @@ TEST_F(QVDeviceFolders, AHostileListingCannotWriteOutsideTheTargetFolder) {
   EXPECT_EQ(Names(device.m_copiedFiles), std::vector<std::u16string>{u"GOOD.TML"});
   EXPECT_EQ(device.m_refusedNames.size(), 9u);
   std::vector<std::string> after = before;
-  after.push_back("Segami/MeasTemp/GOOD.TML");
+  after.push_back(std::filesystem::relative(MeasTemp() / "GOOD.TML", root.Path()).generic_string());
   std::sort(after.begin(), after.end());
   EXPECT_EQ(Entries(root.Path()), after);
 }
@@ -165,7 +165,7 @@ TEST_F(QVDeviceFolders, CopiesTheUserFolderDownAndTakesEachTileIntoTheDisplayIma
   EXPECT_EQ(Local(UserFolder() / "USRDF300.USR"), TileFile(0x2F));
   EXPECT_EQ(Local(UserFolder() / "USRDF1X5.USR"), TileFile(0x3F));
   const IMAGEDEF& tile = device.m_intern.m_images[157];
-  for (int language = 0; language < 15; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     SCOPED_TRACE(language);
     EXPECT_TRUE(tile.slot[static_cast<std::size_t>(language)].present);
     EXPECT_EQ(tile.slot[static_cast<std::size_t>(language)].fileName, (UserFolder() / "USRDF157.USR").u16string());

@@ -33,7 +33,7 @@ class QVDeviceParameters : public ::testing::Test {
  protected:
   void SetUp() override {
     qv::LoadGermanUITexts(g_UIText);
-    std::filesystem::create_directories(root.Path() / "Segami" / "Fedresu");
+    std::filesystem::create_directories(qv::UserDefinitionFolder());
   }
   // A recorder at `version` holding the typical record of its length.
   void UseFirmware(const std::string& version) {
@@ -84,7 +84,7 @@ TEST_F(QVDeviceParameters, ReadsTheRecordOfEachFirmwareIntoTheCopy) {
     EXPECT_TRUE(reader.m_settingsRead);
     EXPECT_FALSE(reader.m_settingsChanged);
     EXPECT_EQ(progress.texts, (std::vector<std::u16string>{u"Lese Parameter", u"Lese Benutzereinstellungen"}));
-    EXPECT_TRUE(std::filesystem::exists(root.Path() / "Segami" / "Fedresu" / "SWGLEAR.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(qv::UserDefinitionFolder() / "SWGLEAR.DAT"));
     EXPECT_FALSE(rig2.recorder.FileMode());
     EXPECT_EQ(rig2.recorder.Files().CurrentPath(), "");
   }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "base/Numbers.h"
+#include "base/FolderPaths.h"
 #include "base/Utf16.h"
 
 namespace qvtest {
@@ -29,9 +29,9 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
 void SimulatedFileSystem::AddStandardLayout(std::size_t indexFileSize) {
   AddFolder("M0000000");
   AddFolder("FEDRESU");
-  for (int language = 0; language < 15; ++language) {
-    AddFolder(qv::FormatPadded(language, 3));
-    AddFile("INDEX." + qv::FormatPadded(language, 3), Bytes(indexFileSize, 0));
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+    AddFolder(qv::LanguageCode(language));
+    AddFile(qv::AsciiUpper(qv::IndexFileName(language)), Bytes(indexFileSize, 0));
   }
 }
 
