@@ -3,6 +3,7 @@
 // the settings written, in an order around the firmware flash that depends on the firmware.
 #include <algorithm>
 
+#include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
@@ -30,9 +31,10 @@ void ShowProgress(platform::Progress* progress, std::u16string_view text) {
 
 std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
 
-std::u16string LanguageFolderName(int language) { return qv::AsciiToUtf16(qv::FormatPadded(language, 3)); }
+// The recorder's names of a language's image folder and of its index file in the root.
+std::u16string RecorderFolderName(int language) { return qv::AsciiToUtf16(qv::LanguageCode(language)); }
 
-std::u16string IndexFileName(int language) { return u"INDEX." + LanguageFolderName(language); }
+std::u16string RecorderIndexFileName(int language) { return qv::AsciiToUtf16(qv::AsciiUpper(qv::IndexFileName(language))); }
 
 int QueuedBytes(const std::vector<UPLOADFILEDEF>& queue) {
   int bytes = 0;
@@ -97,7 +99,7 @@ bool UploadQueue(CQVDevice& device, std::vector<UPLOADFILEDEF>& queue, platform:
   while (ok && sent < queue.size()) {
     const UPLOADFILEDEF& entry = queue[sent];
     ShowProgress(progress, TransferProgressText(device.m_progressDone, device.m_progressTotal, qv::TextId::Settings));
-    ok = device.WriteFile(entry.path, entry.path.filename().u16string(), entry.size);
+    ok = device.WriteFile(entry.path, qv::PathToUtf16(entry.path.filename()), entry.size);
     if (pauseMs != 0) platform::Sleep(pauseMs);
     device.m_progressDone += entry.size;
     if (ok) ++sent;
@@ -131,7 +133,7 @@ bool QueueIndexFiles(CQVDevice& device) {
   const int indexSize = kIndexRecordSize * GetImageCountForVersion(device.m_intern, kEveryVersion);
   bool written = true;
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
-    const std::u16string name = IndexFileName(language);
+    const std::u16string name = RecorderIndexFileName(language);
     const auto& root = device.m_rootFiles;
     bool stale =
         std::none_of(root.begin(), root.end(), [&name](const DIRFILEDEF& entry) { return entry.name == name; });
@@ -157,7 +159,7 @@ bool QueueIndexFiles(CQVDevice& device) {
 // Into each language folder and out again, uploading its queue on the way.
 bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
-    if (!device.ChangeDir(LanguageFolderName(language))) return false;
+    if (!device.ChangeDir(RecorderFolderName(language))) return false;
     const bool uploaded =
         UploadQueue(device, device.m_langUploadFiles[static_cast<std::size_t>(language)], progress, 0);
     if (!device.ChangeDir(kParent) || !uploaded) return false;
@@ -190,7 +192,7 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
     return false;
   }
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
-    const std::u16string folder = LanguageFolderName(language);
+    const std::u16string folder = RecorderFolderName(language);
     if (!MakeDir(folder) || !ChangeDir(folder) || !ReadDir(language, true) || !ChangeDir(kParent)) {
       CloseTransfer();
       return false;

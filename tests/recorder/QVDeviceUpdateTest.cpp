@@ -36,14 +36,14 @@ Bytes ImageFile(int image, int language) {
   return {2, 0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, static_cast<std::uint8_t>(image * 15 + language), 0xF8};
 }
 
-std::string Folder(int language) { return qv::FormatPadded(language, 3); }
+std::string Folder(int language) { return qv::LanguageCode(language); }
 
 // The recorder's name of image `image` in `language`.
 std::string RecorderName(int image, int language) {
   return qv::AsciiUpper(qv::Utf16ToAscii(DeviceImageFileName(image, language)));
 }
 
-std::string IndexName(int language) { return "INDEX." + Folder(language); }
+std::string IndexName(int language) { return qv::AsciiUpper(qv::IndexFileName(language)); }
 
 Strings Concat(std::initializer_list<Strings> parts) {
   Strings all;
@@ -105,7 +105,7 @@ class UpdateRun : public ::testing::Test {
     EXPECT_EQ(*file, qv::ReadWholeFile(local, 1 << 20)) << recorderPath;
   }
   std::filesystem::path LocalIndex(int language) const {
-    return qv::LanguageImageFolder(language) / ("index." + Folder(language));
+    return qv::LanguageImageFolder(language) / qv::IndexFileName(language);
   }
   std::size_t QueuedFiles() const {
     std::size_t count = device.m_uploadFiles.size();
