@@ -16,7 +16,7 @@ std::optional<std::string> ReadTag(qv::ByteReader& reader) {
   std::uint8_t c = 0;
   while (reader.U8(c)) {
     if (c == '>') return tag;
-    if (tag.size() == CTMLItem::kMaxTagLength) return std::nullopt;
+    if (tag.size() == CTMLFile::kMaxReadTagLength) return std::nullopt;
     tag.push_back(static_cast<char>(c));
   }
   return std::nullopt;

@@ -43,6 +43,8 @@ class CTMLFile {
  public:
   // Larger files are refused: the records hold at most 13 × 131070 bytes.
   static constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+  // The longest tag the reader takes; a longer one refuses the file.
+  static constexpr std::size_t kMaxReadTagLength = 259;
 
   CTMLFile() = default;
   // The channels point into this object's parameter block.

@@ -44,17 +44,20 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  const std::string longTag(80, 'T');
   const std::string tag79(79, 'T');
+  const std::string tag80(80, 'T');
+  const std::string tag259(259, 'T');
+  const std::string tag260(260, 'T');
   return {
       {"ends inside the length", Jerk().Raw("<\x01\x02"), false,
        [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
       {"lone '<' at the end", Jerk().Raw("<"), false, nullptr},
       {"ends inside the tag", Jerk().Raw("<").Raw(LengthBytes(2)).Raw("Veloc"), false,
        [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
-      {"tag of 80 characters", TmlBuilder().Header(longTag, 0).Raw(Jerk().Data()), false,
+      {"tag of 260 characters", TmlBuilder().Header(tag260, 0).Raw(Jerk().Data()), false,
        [](const CTMLFile& f) { EXPECT_FALSE(f.m_jerk.m_valid); }},
-      {"unknown tag of 79 characters is skipped", TmlBuilder().Record(tag79, "abc").Raw(Jerk().Data()), true,
+      {"unknown tags of 79, 80 and 259 characters are skipped",
+       TmlBuilder().Record(tag79, "abc").Record(tag80, "de").Record(tag259, "f").Raw(Jerk().Data()), true,
        [](const CTMLFile& f) { EXPECT_TRUE(f.m_jerk.m_valid); }},
       {"known record longer than its buffer", TmlBuilder().Record("Jerk", Bytes(CTMLItem::kBufferSize + 2, 1)), false,
        [](const CTMLFile& f) { EXPECT_FALSE(f.m_jerk.m_valid); }},
