@@ -93,8 +93,9 @@ void CTMLFile::AfterParse(const CTMLItem& record) {
     m_parameters.m_version = version;
     m_parameters.m_oldFormat = version < qv::kFirmwareNewLayout;
     // A block read before its version record is read again as that version wrote it (old
-    // layout, extension), and the channels then take their scales from that read.
-    if (m_parameters.m_length > 0 && m_parameters.Parse()) ApplyParameterBlock();
+    // layout, extension), and the channels then take their scales from that read. A block that
+    // does not read that way keeps its first reading, so that nothing of it is lost on saving.
+    if (m_parameters.m_length > 0 && m_parameters.ParseAgain()) ApplyParameterBlock();
   } else if (&record == &m_parameters) {
     ApplyParameterBlock();
   } else if (&record == &m_results) {

@@ -93,9 +93,23 @@ bool CTMLItemParameters::Parse() {
   return m_valid;
 }
 
+bool CTMLItemParameters::ParseAgain() {
+  const auto record = Data();
+  const bool reads = BaseReads(record) && (m_version < qv::kFirmwareLongRecord || ExtensionReads(record));
+  if (m_valid && !reads) return false;
+  return Parse();
+}
+
+bool CTMLItemParameters::BaseReads(std::span<const std::uint8_t> record) const {
+  return record.size() >= kBaseLength && ChecksOut(record, 0, kBaseCheck) && CountsFit(In{record}, m_oldFormat);
+}
+
+bool CTMLItemParameters::ExtensionReads(std::span<const std::uint8_t> record) const {
+  return record.size() >= kFullLength && ChecksOut(record, kExtensionByte, kExtensionCheck);
+}
+
 bool CTMLItemParameters::Decode(std::span<const std::uint8_t> record) {
-  if (record.size() < kBaseLength || !ChecksOut(record, 0, kBaseCheck)) return false;
-  if (!CountsFit(In{record}, m_oldFormat)) return false;
+  if (!BaseReads(record)) return false;
   DecodeBase(record);
   if (m_oldFormat) {
     DecodeOldTables(record);
@@ -104,7 +118,7 @@ bool CTMLItemParameters::Decode(std::span<const std::uint8_t> record) {
   }
   m_distanceUnit = m_velocityUnit;
   if (m_version >= qv::kFirmwareLongRecord) {
-    if (record.size() < kFullLength || !ChecksOut(record, kExtensionByte, kExtensionCheck)) return false;
+    if (!ExtensionReads(record)) return false;
     DecodeExtension(record);
   }
   return true;

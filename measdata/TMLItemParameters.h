@@ -38,6 +38,10 @@ class CTMLItemParameters : public CTMLItem {
   // (m_valid is not touched). False for a short record, a failing check word or counts
   // outside the tables.
   bool Decode(std::span<const std::uint8_t> record);
+  // Parses the record again with the current version and layout flag. A block whose earlier
+  // reading was valid keeps that reading, valid, when the record does not read this way; true
+  // when the record was read again.
+  bool ParseAgain();
   // Writes the fields into `record` (current layout) where they fit, with both check words.
   void EncodeInto(std::span<std::uint8_t> record);
   // Encodes the fields into the record's own bytes and marks the block valid. A block read
@@ -130,6 +134,9 @@ class CTMLItemParameters : public CTMLItem {
   float m_version = 0.0f;
 
  private:
+  // Whether the base record, and the extension, read with the current layout flag and version.
+  bool BaseReads(std::span<const std::uint8_t> record) const;
+  bool ExtensionReads(std::span<const std::uint8_t> record) const;
   void DecodeBase(std::span<const std::uint8_t> record);
   void DecodeCurrentTables(std::span<const std::uint8_t> record);
   void DecodeOldTables(std::span<const std::uint8_t> record);

@@ -176,6 +176,35 @@ TEST_F(TMLFileTest, ExtensionIsReadWhenTheVersionFollowsTheBlock) {
   EXPECT_EQ(Bytes(again.m_parameters.Data().begin(), again.m_parameters.Data().end()), block);
 }
 
+// A version after the block whose layout the block does not have: the block keeps its first
+// reading, stays valid and is saved as it was read.
+TEST_F(TMLFileTest, BlockThatDoesNotReadAsTheFollowingVersionKeepsItsFirstReading) {
+  const struct {
+    const char* version;
+    Bytes block;
+  } cases[] = {
+      {"1.30", qvtest::ParameterRecordBuilder(1041).Typical().Build()},  // no extension
+      // In the old layout byte 869 is the set count: 40 sets do not fit.
+      {"1.05", qvtest::ParameterRecordBuilder(1041).Typical().U8(869, 40).Build()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const Bytes version = qvtest::VersionData(c.version);
+    CTMLFile file;
+    const TmlBuilder original = TmlBuilder().Record("Parameters", c.block).Record("Version", version);
+    ASSERT_TRUE(file.Load(Write(original), kLoadAll));
+    const CTMLItemParameters& p = file.m_parameters;
+    EXPECT_TRUE(p.m_valid);
+    EXPECT_EQ(p.m_sensitivityZ, 25876);
+    EXPECT_EQ(p.m_units[2], (UNITDEF{102, 1000, 2}));
+    EXPECT_EQ(file.m_zAcceleration.m_scale, &p.m_scales[1]);  // mg, from the first reading
+    ASSERT_TRUE(file.Save(m_folder.Path() / "out.tml"));
+    const TmlBuilder saved =
+        TmlBuilder().Record("Version", version).Record("Parameters", c.block).Record("LiftInfo", Bytes(3124, 0));
+    EXPECT_EQ(Read(m_folder.Path() / "out.tml"), saved.Data());
+  }
+}
+
 TEST_F(TMLFileTest, ReusedObjectKeepsNothingOfThePreviousFile) {
   CTMLFile file;
   ASSERT_TRUE(file.Load(Write(qvtest::TypicalMeasurement(), "a.tml"), kLoadAll));
