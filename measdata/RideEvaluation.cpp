@@ -7,6 +7,7 @@
 #include "measdata/RideIntegration.h"
 #include "measdata/RidePhaseSearch.h"
 #include "measdata/RidePostProcessing.h"
+#include "measdata/VibrationFigures.h"
 
 namespace {
 
@@ -21,20 +22,21 @@ std::int32_t ExtremeVelocity(std::span<const std::int16_t> velocity, int first, 
 }
 
 bool Integrate(const RideThresholds& thresholds, const RideChannels& channels, RideFigures& f) {
-  RideIntegration integration{f.rideStart, f.stop, f.samplesEvaluated, thresholds.integrationLimit, 1, 1};
+  RideIntegration integration{f.m_rideStart, f.m_stop, f.m_samplesEvaluated, thresholds.integrationLimit, 1, 1};
   const bool integrated = IntegrateRide(channels.z, channels.velocity, channels.distance, integration);
-  f.velocityDivisor = integration.velocityDivisor;
-  f.distanceDivisor = integration.distanceDivisor;
+  f.m_velocityDivisor = integration.velocityDivisor;
+  f.m_distanceDivisor = integration.distanceDivisor;
   if (!integrated) return false;
-  const int sign = f.direction == 2 ? -1 : 1;
-  f.maxVelocity = f.velocityDivisor * ExtremeVelocity(channels.velocity, f.accelerationEnd, f.decelerationStart, sign);
-  if (f.creepEnd != 0) {
-    f.creepVelocity = f.velocityDivisor * ExtremeVelocity(channels.velocity, f.creepStart, f.creepEnd, sign);
-    if (f.creepVelocity == 0) {
-      f.creepStart = 0;
-      f.creepEnd = 0;
-      f.creepDuration = 0;
-      f.stopMark = qv::WrapU16(f.stop + 150);
+  const int sign = f.m_direction == 2 ? -1 : 1;
+  f.m_maxVelocity =
+      f.m_velocityDivisor * ExtremeVelocity(channels.velocity, f.m_accelerationEnd, f.m_decelerationStart, sign);
+  if (f.m_creepEnd != 0) {
+    f.m_creepVelocity = f.m_velocityDivisor * ExtremeVelocity(channels.velocity, f.m_creepStart, f.m_creepEnd, sign);
+    if (f.m_creepVelocity == 0) {
+      f.m_creepStart = 0;
+      f.m_creepEnd = 0;
+      f.m_creepDuration = 0;
+      f.m_stopMark = qv::WrapU16(f.m_stop + 150);
     }
   }
   return true;
@@ -42,30 +44,30 @@ bool Integrate(const RideThresholds& thresholds, const RideChannels& channels, R
 
 // A failed ride keeps its phase indices for display but shows no motion and no figures.
 void ClearFailedRide(const RideChannels& channels, RideFigures& f) {
-  std::fill_n(channels.velocity.begin(), f.samplesEvaluated, std::int16_t{0});
-  std::fill_n(channels.distance.begin(), f.samplesEvaluated, std::int16_t{0});
-  f.constantSpeedDuration = 0;
-  f.creepDuration = 0;
-  f.rideDuration = 0;
-  f.accelerationPeak = 0;
-  f.decelerationPeak = 0;
-  f.startJerk = 0;
-  f.stopJerk = 0;
-  f.maxVelocity = 0;
-  f.creepVelocity = 0;
+  std::fill_n(channels.velocity.begin(), f.m_samplesEvaluated, std::int16_t{0});
+  std::fill_n(channels.distance.begin(), f.m_samplesEvaluated, std::int16_t{0});
+  f.m_constantSpeedDuration = 0;
+  f.m_creepDuration = 0;
+  f.m_rideDuration = 0;
+  f.m_accelerationPeak = 0;
+  f.m_decelerationPeak = 0;
+  f.m_startJerk = 0;
+  f.m_stopJerk = 0;
+  f.m_maxVelocity = 0;
+  f.m_creepVelocity = 0;
 }
 
 // The vibration figures of X, Y and Z over the constant-speed window, when both horizontal axes
 // have samples there.
 void FindVibration(const RideChannels& channels, RideFigures& f) {
-  const int first = f.constantSpeedStart;
-  const int end = f.constantSpeedEnd;
+  const int first = f.m_constantSpeedStart;
+  const int end = f.m_constantSpeedEnd;
   const std::size_t horizontal = std::min(channels.x.size(), channels.y.size());
   if (first == 0 || end == 0 || first >= end) return;
   if (static_cast<std::size_t>(end) >= horizontal || static_cast<std::size_t>(end) >= channels.z.size()) return;
-  f.vibration[0] = AxisVibrationFigures(channels.x, first, end);
-  f.vibration[1] = AxisVibrationFigures(channels.y, first, end);
-  f.vibration[2] = AxisVibrationFigures(channels.z, first, end);
+  f.m_vibration[0] = AxisVibrationFigures(channels.x, first, end);
+  f.m_vibration[1] = AxisVibrationFigures(channels.y, first, end);
+  f.m_vibration[2] = AxisVibrationFigures(channels.z, first, end);
 }
 
 }  // namespace
@@ -82,7 +84,9 @@ bool EvaluateRide(const RideThresholds& thresholds, const RideChannels& channels
   std::fill_n(channels.distance.begin(), n, std::int16_t{0});
   channels.jerk[0] = 0;
   figures = RideFigures{};
-  figures.samplesEvaluated = 1;
+  figures.m_samplesEvaluated = 1;
+  figures.m_velocityDivisor = 1;
+  figures.m_distanceDivisor = 1;
 
   CRidePhaseSearch search(thresholds, channels.z, channels.jerk, figures);
   const int lastJerkIndex = search.Run();

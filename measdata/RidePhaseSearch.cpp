@@ -36,13 +36,13 @@ int CRidePhaseSearch::Run() {
     m_jerk[m_t] = m_j;
     lastJerkIndex = m_t;
     if (m_j > m_thresholds.jerkUpper || m_j < m_thresholds.jerkLower) m_jerkExceeded = true;
-    if (m_figures.direction == 0) FindDirection();
+    if (m_figures.m_direction == 0) FindDirection();
     MarkCrossings();
     PhaseStep();
     m_jPrev = m_j;
     if (m_done) break;
   }
-  m_figures.samplesEvaluated = WrapU16(counter);
+  m_figures.m_samplesEvaluated = WrapU16(counter);
   return lastJerkIndex;
 }
 
@@ -73,11 +73,11 @@ void CRidePhaseSearch::FindDirection() {
   if (m_crossedBefore && (m_directionSum > band || m_directionSum < -band)) m_directionSum = 0;
   m_directionSum += m_mean;
   if (m_directionSum > 0 && m_directionSum > band && m_j > m_thresholds.jerkUpper / 3) {
-    m_figures.direction = 1;
+    m_figures.m_direction = 1;
   } else if (m_directionSum < 0 && m_directionSum < -band && m_j < m_thresholds.jerkLower / 3) {
-    m_figures.direction = 2;
+    m_figures.m_direction = 2;
   }
-  m_sign = m_figures.direction == 2 ? -1 : 1;
+  m_sign = m_figures.m_direction == 2 ? -1 : 1;
 }
 
 void CRidePhaseSearch::MarkCrossings() {
@@ -90,20 +90,20 @@ void CRidePhaseSearch::MarkCrossings() {
 
 // Until the first jerk peak is found, the ride starts at the crossing before the latest one.
 void CRidePhaseSearch::Crossing() {
-  if (m_figures.firstJerkPeak == 0 && m_figures.direction != 0) m_figures.rideStart = WrapU16(m_lastCrossing);
+  if (m_figures.m_firstJerkPeak == 0 && m_figures.m_direction != 0) m_figures.m_rideStart = WrapU16(m_lastCrossing);
   m_lastCrossing = m_t;
 }
 
 void CRidePhaseSearch::PhaseStep() {
-  if (m_figures.firstJerkPeak == 0) {
+  if (m_figures.m_firstJerkPeak == 0) {
     FindFirstJerkPeak();
-  } else if (m_figures.accelerationEnd == 0) {
+  } else if (m_figures.m_accelerationEnd == 0) {
     FindAccelerationEnd();
-  } else if (m_figures.decelerationStart == 0) {
+  } else if (m_figures.m_decelerationStart == 0) {
     FindDecelerationStart();
-  } else if (m_figures.decelerationEnd == 0) {
+  } else if (m_figures.m_decelerationEnd == 0) {
     FindDecelerationEnd();
-  } else if (m_figures.creepStart == 0) {
+  } else if (m_figures.m_creepStart == 0) {
     FindCreepStart();
   } else {
     FindStop();
@@ -122,12 +122,12 @@ void CRidePhaseSearch::FindFirstJerkPeak() {
   if (magnitude > std::abs(int{m_peak})) {
     m_peak = m_j;
     m_peakIndex = m_t;
-    if (m_figures.direction == 1 && m_mean > m_figures.accelerationPeak) m_figures.accelerationPeak = m_mean;
-    if (m_figures.direction == 2 && m_mean < m_figures.accelerationPeak) m_figures.accelerationPeak = m_mean;
+    if (m_figures.m_direction == 1 && m_mean > m_figures.m_accelerationPeak) m_figures.m_accelerationPeak = m_mean;
+    if (m_figures.m_direction == 2 && m_mean < m_figures.m_accelerationPeak) m_figures.m_accelerationPeak = m_mean;
   }
-  m_half = Wrap16(m_figures.direction == 2 ? -magnitude : magnitude);
-  if (m_figures.direction != 0 && Falling()) {
-    m_figures.firstJerkPeak = WrapU16(m_peakIndex);
+  m_half = Wrap16(m_figures.m_direction == 2 ? -magnitude : magnitude);
+  if (m_figures.m_direction != 0 && Falling()) {
+    m_figures.m_firstJerkPeak = WrapU16(m_peakIndex);
     m_peak = 0;
     m_peakIndex = 0;
     m_jerkExceeded = false;
@@ -141,12 +141,12 @@ void CRidePhaseSearch::FindAccelerationEnd() {
     m_peak = m_j;
     m_peakIndex = m_t;
   }
-  if (Fwd(m_mean) > Fwd(m_figures.accelerationPeak)) m_figures.accelerationPeak = m_mean;
+  if (Fwd(m_mean) > Fwd(m_figures.m_accelerationPeak)) m_figures.m_accelerationPeak = m_mean;
   if ((m_jerkExceeded || Fwd(m_sumBefore) < -Fwd(m_sumAfter)) && Rising() &&
       Fwd(m_mean) < Fwd(AccelerationAhead())) {
-    m_figures.accelerationEnd = WrapU16(m_peakIndex);
+    m_figures.m_accelerationEnd = WrapU16(m_peakIndex);
     // Already decelerating hard: the ride has no constant speed.
-    if (DeceleratingHard()) m_figures.decelerationStart = WrapU16(m_peakIndex + 1);
+    if (DeceleratingHard()) m_figures.m_decelerationStart = WrapU16(m_peakIndex + 1);
     m_peak = 0;
     m_peakIndex = 0;
     m_jerkExceeded = false;
@@ -155,7 +155,7 @@ void CRidePhaseSearch::FindAccelerationEnd() {
     m_switched = false;
   }
   if (Fwd(m_jPrev) <= Fwd(JerkBack()) && Fwd(m_j) >= Fwd(JerkBack())) {
-    m_figures.constantSpeedStart = WrapU16(m_t + 16);
+    m_figures.m_constantSpeedStart = WrapU16(m_t + 16);
   }
 }
 
@@ -165,16 +165,16 @@ void CRidePhaseSearch::FindDecelerationStart() {
     m_peak = m_j;
     m_peakIndex = m_t;
   }
-  if (Fwd(m_mean) < Fwd(m_figures.decelerationPeak)) m_figures.decelerationPeak = m_mean;
+  if (Fwd(m_mean) < Fwd(m_figures.m_decelerationPeak)) m_figures.m_decelerationPeak = m_mean;
   if (!m_jerkExceeded) return;
   if ((Rising() && Fwd(m_peak) <= Fwd(JerkBack())) || DeceleratingHard()) {
-    m_figures.decelerationStart = WrapU16(m_peakIndex);
+    m_figures.m_decelerationStart = WrapU16(m_peakIndex);
     m_peak = 0;
     m_peakIndex = 0;
     m_jerkExceeded = false;
   }
-  if (m_figures.constantSpeedEnd == 0 && Fwd(m_jPrev) >= Fwd(JerkBack()) && Fwd(m_j) <= Fwd(JerkBack())) {
-    m_figures.constantSpeedEnd = WrapU16(m_t - 16);
+  if (m_figures.m_constantSpeedEnd == 0 && Fwd(m_jPrev) >= Fwd(JerkBack()) && Fwd(m_j) <= Fwd(JerkBack())) {
+    m_figures.m_constantSpeedEnd = WrapU16(m_t - 16);
   }
 }
 
@@ -186,25 +186,25 @@ void CRidePhaseSearch::FindDecelerationEnd() {
     m_peakIndex = m_t;
     m_half = Wrap16(m_j / 2);
   }
-  if (Fwd(m_mean) < Fwd(m_figures.decelerationPeak)) m_figures.decelerationPeak = m_mean;
+  if (Fwd(m_mean) < Fwd(m_figures.m_decelerationPeak)) m_figures.m_decelerationPeak = m_mean;
   if ((m_jerkExceeded || -Fwd(m_sumBefore) < Fwd(m_sumAfter)) && Fwd(m_mean) > Fwd(AccelerationBack())) {
-    m_figures.decelerationEnd = WrapU16(m_peakIndex);
+    m_figures.m_decelerationEnd = WrapU16(m_peakIndex);
     m_peak = 0;
     m_peakIndex = 0;
   }
-  if (Fwd(m_j) > Fwd(m_half) && Falling()) m_figures.creepStart = WrapU16(m_t);
+  if (Fwd(m_j) > Fwd(m_half) && Falling()) m_figures.m_creepStart = WrapU16(m_t);
 }
 
 // Phase 5: the creep starts where the jerk last stood above half the deceleration's end peak.
 void CRidePhaseSearch::FindCreepStart() {
-  if (m_t > m_figures.decelerationEnd + 400) {
+  if (m_t > m_figures.m_decelerationEnd + 400) {
     m_done = true;
-    m_figures.stopMark = WrapU16(m_figures.decelerationEnd + 400);
-    m_figures.stop = WrapU16(m_figures.stopMark - 150);
+    m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + 400);
+    m_figures.m_stop = WrapU16(m_figures.m_stopMark - 150);
   }
   if (Fwd(m_j) > Fwd(m_half)) m_peakIndex = m_t;
   if (Falling()) {
-    m_figures.creepStart = WrapU16(m_peakIndex);
+    m_figures.m_creepStart = WrapU16(m_peakIndex);
     m_peak = 0;
     m_peakIndex = 0;
   }
@@ -212,31 +212,31 @@ void CRidePhaseSearch::FindCreepStart() {
 
 // Phase 6: the jerk peak that ends the creep, then the one of the stop.
 void CRidePhaseSearch::FindStop() {
-  if (m_t >= m_figures.decelerationEnd + 400) {
+  if (m_t >= m_figures.m_decelerationEnd + 400) {
     m_done = true;
-    if (m_figures.stopMark == 0) m_figures.stopMark = WrapU16(m_figures.decelerationEnd + 400);
-    if (m_figures.stop == 0) m_figures.stop = WrapU16(m_figures.stopMark - 150);
-    if (m_figures.creepEnd == 0) m_figures.creepStart = 0;
+    if (m_figures.m_stopMark == 0) m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + 400);
+    if (m_figures.m_stop == 0) m_figures.m_stop = WrapU16(m_figures.m_stopMark - 150);
+    if (m_figures.m_creepEnd == 0) m_figures.m_creepStart = 0;
   }
   if (Rising()) m_armed = true;
   if (m_armed && Fwd(m_j) > Fwd(m_peak) && Fwd(m_j) > Fwd(JerkAhead() / 10)) {
     m_peak = m_j;
     m_peakIndex = m_t;
   }
-  if (m_peakIndex != 0 && Falling() && m_figures.creepEnd != m_peakIndex) {
-    m_figures.creepEnd = WrapU16(m_peakIndex);
+  if (m_peakIndex != 0 && Falling() && m_figures.m_creepEnd != m_peakIndex) {
+    m_figures.m_creepEnd = WrapU16(m_peakIndex);
     m_stopPeak = 0;
     m_stopPeakIndex = 0;
-    m_figures.stop = 0;
+    m_figures.m_stop = 0;
   }
-  if (m_figures.creepEnd == 0 || m_figures.stop != 0) return;
+  if (m_figures.m_creepEnd == 0 || m_figures.m_stop != 0) return;
   if (Fwd(m_j) > Fwd(m_stopPeak)) {
     m_stopPeak = m_j;
     m_stopPeakIndex = m_t;
   }
   if (m_stopPeakIndex != 0 && Falling()) {
-    m_figures.stop = WrapU16(m_stopPeakIndex);
-    m_figures.stopJerkPeak = WrapU16(m_stopPeakIndex);
-    m_figures.stopMark = WrapU16(m_stopPeakIndex + 150);
+    m_figures.m_stop = WrapU16(m_stopPeakIndex);
+    m_figures.m_stopJerkPeak = WrapU16(m_stopPeakIndex);
+    m_figures.m_stopMark = WrapU16(m_stopPeakIndex + 150);
   }
 }

@@ -49,7 +49,7 @@ class CRidePhaseSearch {
   int AccelerationBack() const {
     return m_sign > 0 ? m_thresholds.accelerationLower : m_thresholds.accelerationUpper;
   }
-  bool DeceleratingHard() const { return Fwd(m_mean) <= Fwd(3 * (m_figures.accelerationPeak / -5)); }
+  bool DeceleratingHard() const { return Fwd(m_mean) <= Fwd(3 * (m_figures.m_accelerationPeak / -5)); }
 
   const RideThresholds m_thresholds;
   const std::span<const std::int16_t> m_a;

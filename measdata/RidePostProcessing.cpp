@@ -10,19 +10,19 @@ using qv::WrapU16;
 
 namespace {
 
-int Sign(const RideFigures& f) { return f.direction == 2 ? -1 : 1; }
+int Sign(const RideFigures& f) { return f.m_direction == 2 ? -1 : 1; }
 
 // The first jerk crossing back through zero after the end of deceleration.
 void SearchStop(std::span<const std::int16_t> jerk, int samples, RideFigures& f) {
-  const int evaluated = f.samplesEvaluated;
-  const int bound = f.stop != 0 ? f.stop : std::min(evaluated, samples) - 151;
+  const int evaluated = f.m_samplesEvaluated;
+  const int bound = f.m_stop != 0 ? f.m_stop : std::min(evaluated, samples) - 151;
   const int sign = Sign(f);
-  int k = f.decelerationEnd != 0 ? f.decelerationEnd : 1;
+  int k = f.m_decelerationEnd != 0 ? f.m_decelerationEnd : 1;
   for (; k < bound && k < evaluated - 1; ++k) {
-    if (f.direction != 0 && sign * jerk[k - 1] >= 0 && sign * jerk[k] <= 0) break;
+    if (f.m_direction != 0 && sign * jerk[k - 1] >= 0 && sign * jerk[k] <= 0) break;
   }
-  f.stop = WrapU16(k);
-  f.stopMark = WrapU16(k + 150);
+  f.m_stop = WrapU16(k);
+  f.m_stopMark = WrapU16(k + 150);
 }
 
 // Of the largest and the smallest jerk over [first, end), the one of larger magnitude.
@@ -40,42 +40,42 @@ std::int32_t StrongestJerk(std::span<const std::int16_t> jerk, int first, int en
 // Replaces the stop jerk by the jerk at `index` when that one has the wanted sign and more weight.
 void PreferStopJerk(std::span<const std::int16_t> jerk, int index, int wantedSign, RideFigures& f) {
   const std::int32_t value = jerk[index];
-  if (wantedSign * value > 0 && std::abs(value) > std::abs(f.stopJerk)) f.stopJerk = value;
+  if (wantedSign * value > 0 && std::abs(value) > std::abs(f.m_stopJerk)) f.m_stopJerk = value;
 }
 
 void FindJerks(std::span<const std::int16_t> jerk, RideFigures& f) {
-  f.startJerk = StrongestJerk(jerk, f.firstJerkPeak, f.accelerationEnd);
-  f.stopJerk = StrongestJerk(jerk, f.decelerationStart, f.decelerationEnd);
-  if (f.creepEnd == 0) return;
-  PreferStopJerk(jerk, f.creepEnd, -Sign(f), f);
-  PreferStopJerk(jerk, f.stopJerkPeak, Sign(f), f);
+  f.m_startJerk = StrongestJerk(jerk, f.m_firstJerkPeak, f.m_accelerationEnd);
+  f.m_stopJerk = StrongestJerk(jerk, f.m_decelerationStart, f.m_decelerationEnd);
+  if (f.m_creepEnd == 0) return;
+  PreferStopJerk(jerk, f.m_creepEnd, -Sign(f), f);
+  PreferStopJerk(jerk, f.m_stopJerkPeak, Sign(f), f);
 }
 
 void FindDurations(RideFigures& f) {
-  f.constantSpeedDuration =
-      f.constantSpeedEnd > f.constantSpeedStart ? WrapU16(f.constantSpeedEnd - f.constantSpeedStart) : 0;
-  if (f.creepEnd != 0) f.creepDuration = WrapU16(f.creepEnd - f.decelerationEnd);
-  f.rideDuration = WrapU16(f.stop - f.rideStart);
+  f.m_constantSpeedDuration =
+      f.m_constantSpeedEnd > f.m_constantSpeedStart ? WrapU16(f.m_constantSpeedEnd - f.m_constantSpeedStart) : 0;
+  if (f.m_creepEnd != 0) f.m_creepDuration = WrapU16(f.m_creepEnd - f.m_decelerationEnd);
+  f.m_rideDuration = WrapU16(f.m_stop - f.m_rideStart);
 }
 
 }  // namespace
 
 void PostProcessRide(std::span<std::int16_t> jerk, int samples, int lastJerkIndex, RideFigures& f) {
-  if (f.stop == 0) {
-    f.stop = f.creepEnd != 0 ? f.creepEnd : WrapU16(lastJerkIndex);
-    f.stopMark = WrapU16(lastJerkIndex);
+  if (f.m_stop == 0) {
+    f.m_stop = f.m_creepEnd != 0 ? f.m_creepEnd : WrapU16(lastJerkIndex);
+    f.m_stopMark = WrapU16(lastJerkIndex);
   }
-  if (f.rideStart > f.firstJerkPeak) {
-    f.rideStart = f.firstJerkPeak > 16 ? WrapU16(f.firstJerkPeak - 16) : f.firstJerkPeak;
+  if (f.m_rideStart > f.m_firstJerkPeak) {
+    f.m_rideStart = f.m_firstJerkPeak > 16 ? WrapU16(f.m_firstJerkPeak - 16) : f.m_firstJerkPeak;
   }
-  if (f.constantSpeedStart == 0) f.constantSpeedStart = WrapU16(f.accelerationEnd + 16);
-  if (f.creepEnd == 0) SearchStop(jerk, samples, f);
-  const int last = f.samplesEvaluated - 1;
-  f.stop = WrapU16(std::min<int>(f.stop, last));
-  f.stopMark = WrapU16(std::min<int>(f.stopMark, last));
+  if (f.m_constantSpeedStart == 0) f.m_constantSpeedStart = WrapU16(f.m_accelerationEnd + 16);
+  if (f.m_creepEnd == 0) SearchStop(jerk, samples, f);
+  const int last = f.m_samplesEvaluated - 1;
+  f.m_stop = WrapU16(std::min<int>(f.m_stop, last));
+  f.m_stopMark = WrapU16(std::min<int>(f.m_stopMark, last));
   FindJerks(jerk, f);
   FindDurations(f);
-  if (lastJerkIndex < f.decelerationEnd) {
+  if (lastJerkIndex < f.m_decelerationEnd) {
     for (int k = lastJerkIndex; k <= last; ++k) jerk[k] = 0;
   }
 }

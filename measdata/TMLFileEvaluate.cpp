@@ -28,35 +28,6 @@ RideThresholds Thresholds(const CTMLItemParameters& p) {
           p.m_integrationLimit};
 }
 
-void StoreFigures(const RideFigures& f, CTMLItemResults& r) {
-  r.m_constantSpeedDuration = f.constantSpeedDuration;
-  r.m_creepDuration = f.creepDuration;
-  r.m_rideDuration = f.rideDuration;
-  r.m_accelerationPeak = f.accelerationPeak;
-  r.m_decelerationPeak = f.decelerationPeak;
-  r.m_startJerk = f.startJerk;
-  r.m_stopJerk = f.stopJerk;
-  r.m_maxVelocity = f.maxVelocity;
-  r.m_creepVelocity = f.creepVelocity;
-  r.m_samplesEvaluated = f.samplesEvaluated;
-  r.m_direction = f.direction;
-  r.m_rideStart = f.rideStart;
-  r.m_firstJerkPeak = f.firstJerkPeak;
-  r.m_accelerationEnd = f.accelerationEnd;
-  r.m_constantSpeedStart = f.constantSpeedStart;
-  r.m_constantSpeedEnd = f.constantSpeedEnd;
-  r.m_decelerationStart = f.decelerationStart;
-  r.m_decelerationEnd = f.decelerationEnd;
-  r.m_creepStart = f.creepStart;
-  r.m_stopJerkPeak = f.stopJerkPeak;
-  r.m_creepEnd = f.creepEnd;
-  r.m_stop = f.stop;
-  r.m_stopMark = f.stopMark;
-  r.m_velocityDivisor = f.velocityDivisor;
-  r.m_distanceDivisor = f.distanceDivisor;
-  r.m_vibration = f.vibration;
-}
-
 }  // namespace
 
 bool CTMLFile::Evaluate() {
@@ -72,14 +43,12 @@ bool CTMLFile::Evaluate() {
   std::vector<std::int16_t> jerk = ReadSamples(m_jerk);
   std::vector<std::int16_t> velocity = ReadSamples(m_velocity);
   std::vector<std::int16_t> distance = ReadSamples(m_distance);
-  RideFigures figures;
-  const bool found = EvaluateRide(Thresholds(m_parameters), {z, x, y, jerk, velocity, distance}, figures);
+  const bool found = EvaluateRide(Thresholds(m_parameters), {z, x, y, jerk, velocity, distance}, m_results);
   WriteSamples(m_jerk, jerk);
   WriteSamples(m_velocity, velocity);
   WriteSamples(m_distance, distance);
-  StoreFigures(figures, m_results);
-  m_parameters.m_velocityDivisor = figures.velocityDivisor;
-  m_parameters.m_distanceDivisor = figures.distanceDivisor;
+  m_parameters.m_velocityDivisor = m_results.m_velocityDivisor;
+  m_parameters.m_distanceDivisor = m_results.m_distanceDivisor;
   ApplyEvaluatedScales();
   return found;
 }

@@ -1,4 +1,4 @@
-// The results record's layout, read and written field by field within the record's length.
+// The results record's layout: the figures read and written field by field within the record's length.
 #include "measdata/TMLItemResults.h"
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 namespace {
 
 using FieldPointer =
-    std::variant<std::uint8_t CTMLItemResults::*, std::uint16_t CTMLItemResults::*, std::int32_t CTMLItemResults::*>;
+    std::variant<std::uint8_t RideFigures::*, std::uint16_t RideFigures::*, std::int32_t RideFigures::*>;
 
 struct Field {
   std::size_t offset;
@@ -19,57 +19,57 @@ struct Field {
 };
 
 const Field kLayout[] = {
-    {0, &CTMLItemResults::m_constantSpeedDuration},
-    {2, &CTMLItemResults::m_creepDuration},
-    {4, &CTMLItemResults::m_rideDuration},
-    {6, &CTMLItemResults::m_accelerationPeak},
-    {10, &CTMLItemResults::m_decelerationPeak},
-    {14, &CTMLItemResults::m_startJerk},
-    {18, &CTMLItemResults::m_stopJerk},
-    {22, &CTMLItemResults::m_maxVelocity},
-    {26, &CTMLItemResults::m_creepVelocity},
-    {30, &CTMLItemResults::m_samplesEvaluated},
-    {32, &CTMLItemResults::m_direction},
-    {33, &CTMLItemResults::m_rideStart},
-    {35, &CTMLItemResults::m_firstJerkPeak},
-    {37, &CTMLItemResults::m_accelerationEnd},
-    {39, &CTMLItemResults::m_constantSpeedStart},
-    {41, &CTMLItemResults::m_constantSpeedEnd},
-    {43, &CTMLItemResults::m_decelerationStart},
-    {45, &CTMLItemResults::m_decelerationEnd},
-    {47, &CTMLItemResults::m_creepStart},
-    {49, &CTMLItemResults::m_stopJerkPeak},
-    {51, &CTMLItemResults::m_creepEnd},
-    {53, &CTMLItemResults::m_stop},
-    {55, &CTMLItemResults::m_stopMark},
-    {57, &CTMLItemResults::m_velocityDivisor},
-    {59, &CTMLItemResults::m_distanceDivisor},
+    {0, &RideFigures::m_constantSpeedDuration},
+    {2, &RideFigures::m_creepDuration},
+    {4, &RideFigures::m_rideDuration},
+    {6, &RideFigures::m_accelerationPeak},
+    {10, &RideFigures::m_decelerationPeak},
+    {14, &RideFigures::m_startJerk},
+    {18, &RideFigures::m_stopJerk},
+    {22, &RideFigures::m_maxVelocity},
+    {26, &RideFigures::m_creepVelocity},
+    {30, &RideFigures::m_samplesEvaluated},
+    {32, &RideFigures::m_direction},
+    {33, &RideFigures::m_rideStart},
+    {35, &RideFigures::m_firstJerkPeak},
+    {37, &RideFigures::m_accelerationEnd},
+    {39, &RideFigures::m_constantSpeedStart},
+    {41, &RideFigures::m_constantSpeedEnd},
+    {43, &RideFigures::m_decelerationStart},
+    {45, &RideFigures::m_decelerationEnd},
+    {47, &RideFigures::m_creepStart},
+    {49, &RideFigures::m_stopJerkPeak},
+    {51, &RideFigures::m_creepEnd},
+    {53, &RideFigures::m_stop},
+    {55, &RideFigures::m_stopMark},
+    {57, &RideFigures::m_velocityDivisor},
+    {59, &RideFigures::m_distanceDivisor},
 };
 
 // Each field is taken only when the record holds all of its bytes.
 struct Reader {
-  CTMLItemResults& results;
+  RideFigures& results;
   std::span<const std::uint8_t> bytes;
   std::size_t offset;
-  void operator()(std::uint8_t CTMLItemResults::*field) const {
+  void operator()(std::uint8_t RideFigures::*field) const {
     if (offset < bytes.size()) results.*field = bytes[offset];
   }
-  void operator()(std::uint16_t CTMLItemResults::*field) const { qv::LoadU16BE(bytes, offset, results.*field); }
-  void operator()(std::int32_t CTMLItemResults::*field) const {
+  void operator()(std::uint16_t RideFigures::*field) const { qv::LoadU16BE(bytes, offset, results.*field); }
+  void operator()(std::int32_t RideFigures::*field) const {
     std::uint32_t raw = 0;
     if (qv::LoadU32BE(bytes, offset, raw)) results.*field = static_cast<std::int32_t>(raw);
   }
 };
 
 struct Writer {
-  const CTMLItemResults& results;
+  const RideFigures& results;
   std::span<std::uint8_t> bytes;
   std::size_t offset;
-  void operator()(std::uint8_t CTMLItemResults::*field) const {
+  void operator()(std::uint8_t RideFigures::*field) const {
     if (offset < bytes.size()) bytes[offset] = results.*field;
   }
-  void operator()(std::uint16_t CTMLItemResults::*field) const { qv::StoreU16BE(bytes, offset, results.*field); }
-  void operator()(std::int32_t CTMLItemResults::*field) const {
+  void operator()(std::uint16_t RideFigures::*field) const { qv::StoreU16BE(bytes, offset, results.*field); }
+  void operator()(std::int32_t RideFigures::*field) const {
     qv::StoreU32BE(bytes, offset, static_cast<std::uint32_t>(results.*field));
   }
 };

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "measdata/TMLItemResults.h"
+#include "measdata/RideFigures.h"
 
 // What FindCyclePeaks finds; indices relative to the samples passed, values unsaturated.
 struct CyclePeaks {

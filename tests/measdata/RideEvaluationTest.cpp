@@ -118,20 +118,20 @@ const RideCase kRides[] = {
 // Figures every found ride shares: direction, peaks, jerks, velocity, divisors, distance.
 void ExpectRideFigures(const RideProfile& p, const RideTruth& t, const Evaluated& e) {
   const RideFigures& f = e.figures;
-  EXPECT_EQ(f.direction, p.direction);
-  ExpectRatio(f.accelerationPeak, t.accelerationPeak, 0.97, 1.03, "acceleration peak");
-  ExpectRatio(f.decelerationPeak, t.decelerationPeak, 0.97, 1.03, "deceleration peak");
-  ExpectRatio(f.startJerk, t.startJerk, 0.95, 1.05, "start jerk");
-  ExpectRatio(f.stopJerk, t.decelerationJerk, 0.95, 1.05, "stop jerk");
+  EXPECT_EQ(f.m_direction, p.direction);
+  ExpectRatio(f.m_accelerationPeak, t.accelerationPeak, 0.97, 1.03, "acceleration peak");
+  ExpectRatio(f.m_decelerationPeak, t.decelerationPeak, 0.97, 1.03, "deceleration peak");
+  ExpectRatio(f.m_startJerk, t.startJerk, 0.95, 1.05, "start jerk");
+  ExpectRatio(f.m_stopJerk, t.decelerationJerk, 0.95, 1.05, "stop jerk");
   const int dv = PowerOfTwoBelow16Bits(t.maxVelocity);
-  EXPECT_EQ(f.velocityDivisor, dv);
-  EXPECT_EQ(f.distanceDivisor, PowerOfTwoBelow16Bits(t.maxDistance / dv));
-  ExpectRatio(f.maxVelocity, t.maxVelocity, p.constantSamples > 0 ? 0.98 : 0.85, 1.02, "maximum velocity");
+  EXPECT_EQ(f.m_velocityDivisor, dv);
+  EXPECT_EQ(f.m_distanceDivisor, PowerOfTwoBelow16Bits(t.maxDistance / dv));
+  ExpectRatio(f.m_maxVelocity, t.maxVelocity, p.constantSamples > 0 ? 0.98 : 0.85, 1.02, "maximum velocity");
   // Every integer step truncates toward zero, which costs up to a count per sample.
-  const double lastDistance = 1.0 * e.distance[f.samplesEvaluated - 1] * dv * f.distanceDivisor;
+  const double lastDistance = 1.0 * e.distance[f.m_samplesEvaluated - 1] * dv * f.m_distanceDivisor;
   ExpectRatio(lastDistance, t.maxDistance, 0.95, 1.02, "distance");
-  EXPECT_EQ(f.rideDuration, f.stop - f.rideStart);
-  EXPECT_EQ(f.constantSpeedDuration, std::max(0, f.constantSpeedEnd - f.constantSpeedStart));
+  EXPECT_EQ(f.m_rideDuration, f.m_stop - f.m_rideStart);
+  EXPECT_EQ(f.m_constantSpeedDuration, std::max(0, f.m_constantSpeedEnd - f.m_constantSpeedStart));
 }
 
 // Each jerk peak lies in the ramp that causes it; the constant speed lies between the ramps
@@ -139,16 +139,16 @@ void ExpectRideFigures(const RideProfile& p, const RideTruth& t, const Evaluated
 void ExpectPhases(const RideProfile& p, const RideTruth& t, const RideFigures& f) {
   const int in = p.rampSamples;
   const int out = p.rampOutSamples;
-  ExpectWithin(f.rideStart, t.motionStart - 45, t.motionStart, "ride start");
-  ExpectWithin(f.firstJerkPeak, t.motionStart, t.motionStart + in, "first jerk peak");
+  ExpectWithin(f.m_rideStart, t.motionStart - 45, t.motionStart, "ride start");
+  ExpectWithin(f.m_firstJerkPeak, t.motionStart, t.motionStart + in, "first jerk peak");
   // Without constant speed the acceleration ramps straight on into the deceleration.
   const int continued = p.constantSamples == 0 ? in : 0;
-  ExpectWithin(f.accelerationEnd, t.accelerationEnd - out, t.accelerationEnd + continued, "end of acceleration");
-  ExpectWithin(f.decelerationEnd, t.decelerationEnd - out, t.decelerationEnd, "end of deceleration");
+  ExpectWithin(f.m_accelerationEnd, t.accelerationEnd - out, t.accelerationEnd + continued, "end of acceleration");
+  ExpectWithin(f.m_decelerationEnd, t.decelerationEnd - out, t.decelerationEnd, "end of deceleration");
   if (p.constantSamples == 0) return;
-  ExpectWithin(f.decelerationStart, t.decelerationStart, t.decelerationStart + in, "start of deceleration");
-  ExpectWithin(f.constantSpeedStart, t.accelerationEnd - 30, t.accelerationEnd + 30, "start of constant speed");
-  ExpectWithin(f.constantSpeedEnd, t.decelerationStart - 30, t.decelerationStart + 30, "end of constant speed");
+  ExpectWithin(f.m_decelerationStart, t.decelerationStart, t.decelerationStart + in, "start of deceleration");
+  ExpectWithin(f.m_constantSpeedStart, t.accelerationEnd - 30, t.accelerationEnd + 30, "start of constant speed");
+  ExpectWithin(f.m_constantSpeedEnd, t.decelerationStart - 30, t.decelerationStart + 30, "end of constant speed");
 }
 
 void ExpectCreepAndStop(const RideProfile& p, const RideTruth& t, const Evaluated& e) {
@@ -156,49 +156,49 @@ void ExpectCreepAndStop(const RideProfile& p, const RideTruth& t, const Evaluate
   if (p.creepSamples == 0) {
     // No creep: the loop ends 400 samples after the end of deceleration, and the stop is the
     // jerk's return to zero after the deceleration's last ramp.
-    EXPECT_EQ(f.creepStart, 0);
-    EXPECT_EQ(f.creepEnd, 0);
-    EXPECT_EQ(f.creepDuration, 0);
-    EXPECT_EQ(f.creepVelocity, 0);
-    EXPECT_EQ(f.samplesEvaluated, f.decelerationEnd + 427);
+    EXPECT_EQ(f.m_creepStart, 0);
+    EXPECT_EQ(f.m_creepEnd, 0);
+    EXPECT_EQ(f.m_creepDuration, 0);
+    EXPECT_EQ(f.m_creepVelocity, 0);
+    EXPECT_EQ(f.m_samplesEvaluated, f.m_decelerationEnd + 427);
     // The smoothed jerk reaches about 26 samples past the motion; noise delays its crossing.
-    ExpectWithin(f.stop, t.motionEnd, t.motionEnd + 55, "stop");
-    EXPECT_EQ(f.stopMark, f.stop + 150);
+    ExpectWithin(f.m_stop, t.motionEnd, t.motionEnd + 55, "stop");
+    EXPECT_EQ(f.m_stopMark, f.m_stop + 150);
     return;
   }
-  ExpectRatio(f.creepVelocity, t.creepVelocity, 0.97, 1.15, "creep velocity");
-  ExpectWithin(f.creepStart, t.decelerationEnd - p.rampOutSamples, t.decelerationEnd, "start of creep");
-  ExpectWithin(f.creepEnd, t.motionEnd - 2 * p.stopRampSamples, t.motionEnd, "end of creep");
-  EXPECT_EQ(f.creepDuration, f.creepEnd - f.decelerationEnd);
+  ExpectRatio(f.m_creepVelocity, t.creepVelocity, 0.97, 1.15, "creep velocity");
+  ExpectWithin(f.m_creepStart, t.decelerationEnd - p.rampOutSamples, t.decelerationEnd, "start of creep");
+  ExpectWithin(f.m_creepEnd, t.motionEnd - 2 * p.stopRampSamples, t.motionEnd, "end of creep");
+  EXPECT_EQ(f.m_creepDuration, f.m_creepEnd - f.m_decelerationEnd);
   if (p.noise == 0) {
     // Without noise no jerk follows the creep's end: the time-out sets the stop.
-    EXPECT_EQ(f.stop, f.decelerationEnd + 250);
-    EXPECT_EQ(f.stopMark, f.decelerationEnd + 400);
+    EXPECT_EQ(f.m_stop, f.m_decelerationEnd + 250);
+    EXPECT_EQ(f.m_stopMark, f.m_decelerationEnd + 400);
   } else {
-    ExpectWithin(f.stop, f.creepEnd + 1, t.motionEnd + 100, "stop");
-    EXPECT_EQ(f.stopJerkPeak, f.stop);
-    EXPECT_EQ(f.stopMark, f.stop + 150);
+    ExpectWithin(f.m_stop, f.m_creepEnd + 1, t.motionEnd + 100, "stop");
+    EXPECT_EQ(f.m_stopJerkPeak, f.m_stop);
+    EXPECT_EQ(f.m_stopMark, f.m_stop + 150);
   }
 }
 
 // X and Y carry steady vibrations of known size; Z changes sign only when its noise
 // outweighs its offset.
 void ExpectVibration(const RideProfile& p, const RideFigures& f) {
-  const int window = f.constantSpeedEnd - f.constantSpeedStart;
+  const int window = f.m_constantSpeedEnd - f.m_constantSpeedStart;
   const struct {
     const VIBRESULTDEF& v;
     int amplitude;
     int period;
-  } axes[] = {{f.vibration[0], 100, 10}, {f.vibration[1], 50, 14}};
+  } axes[] = {{f.m_vibration[0], 100, 10}, {f.m_vibration[1], 50, 14}};
   for (const auto& axis : axes) {
     EXPECT_EQ(axis.v.maxZeroToPeak, axis.amplitude);
     EXPECT_EQ(axis.v.maxPeakToPeak, 2 * axis.amplitude);
     EXPECT_EQ(axis.v.a95, 2 * axis.amplitude);
     ExpectWithin(axis.v.cycleCount, 2 * window / axis.period - 3, 2 * window / axis.period + 1, "cycles");
-    ExpectWithin(axis.v.maxZeroToPeakIndex, f.constantSpeedStart, f.constantSpeedEnd - 1, "0-to-peak index");
-    ExpectWithin(axis.v.maxPeakToPeakMinIndex, f.constantSpeedStart, f.constantSpeedEnd - 1, "minimum index");
+    ExpectWithin(axis.v.maxZeroToPeakIndex, f.m_constantSpeedStart, f.m_constantSpeedEnd - 1, "0-to-peak index");
+    ExpectWithin(axis.v.maxPeakToPeakMinIndex, f.m_constantSpeedStart, f.m_constantSpeedEnd - 1, "minimum index");
   }
-  const VIBRESULTDEF& z = f.vibration[2];
+  const VIBRESULTDEF& z = f.m_vibration[2];
   if (p.noise <= std::abs(p.offset)) {
     EXPECT_EQ(z.cycleCount, 0);
     ExpectWithin(z.maxZeroToPeak, std::abs(p.offset), std::abs(p.offset) + p.noise, "Z 0-to-peak");
@@ -230,9 +230,9 @@ TEST(RideEvaluation, RideWithoutConstantSpeedDeceleratesRightAfterAccelerating) 
     ASSERT_TRUE(e.ok);
     ExpectRideFigures(p, truth, e);
     ExpectPhases(p, truth, e.figures);
-    EXPECT_EQ(e.figures.decelerationStart, e.figures.accelerationEnd + 1);
-    EXPECT_EQ(e.figures.constantSpeedDuration, 0);
-    EXPECT_EQ(e.figures.vibration, (std::array<VIBRESULTDEF, 3>{}));
+    EXPECT_EQ(e.figures.m_decelerationStart, e.figures.m_accelerationEnd + 1);
+    EXPECT_EQ(e.figures.m_constantSpeedDuration, 0);
+    EXPECT_EQ(e.figures.m_vibration, (std::array<VIBRESULTDEF, 3>{}));
   }
 }
 
@@ -240,13 +240,13 @@ TEST(RideEvaluation, RideWithoutConstantSpeedDeceleratesRightAfterAccelerating) 
 void ExpectFailedRide(const Evaluated& e) {
   EXPECT_FALSE(e.ok);
   const RideFigures& f = e.figures;
-  for (int k = 0; k < f.samplesEvaluated; ++k) {
+  for (int k = 0; k < f.m_samplesEvaluated; ++k) {
     ASSERT_EQ(e.velocity[k], 0) << k;
     ASSERT_EQ(e.distance[k], 0) << k;
   }
-  for (std::int32_t figure : {int{f.constantSpeedDuration}, int{f.creepDuration}, int{f.rideDuration},
-                              f.accelerationPeak, f.decelerationPeak, f.startJerk, f.stopJerk, f.maxVelocity,
-                              f.creepVelocity}) {
+  for (std::int32_t figure : {int{f.m_constantSpeedDuration}, int{f.m_creepDuration}, int{f.m_rideDuration},
+                              f.m_accelerationPeak, f.m_decelerationPeak, f.m_startJerk, f.m_stopJerk, f.m_maxVelocity,
+                              f.m_creepVelocity}) {
     EXPECT_EQ(figure, 0);
   }
 }
@@ -260,7 +260,7 @@ TEST(RideEvaluation, DriftBeyondTheLimitFailsTheRide) {
     ASSERT_GT(60.0 * (truth.motionEnd - truth.motionStart), kFactory.integrationLimit);
     const Evaluated e = Evaluate(truth.z);
     ExpectFailedRide(e);
-    EXPECT_EQ(e.figures.direction, direction);
+    EXPECT_EQ(e.figures.m_direction, direction);
     ExpectPhases(p, truth, e.figures);
   }
 }
@@ -278,8 +278,8 @@ TEST(RideEvaluation, DriftSumAtTheLimitPassesAndOneCountMoreFails) {
     for (int k = first; k < first + 2998; ++k) z[k] = static_cast<std::int16_t>(z[k] + 11);
     z[first + 1500] = static_cast<std::int16_t>(z[first + 1500] + 5 + extra);
     const Evaluated e = Evaluate(z);
-    ASSERT_LE(e.figures.rideStart, truth.motionStart);
-    ASSERT_GE(e.figures.stop, truth.motionEnd);
+    ASSERT_LE(e.figures.m_rideStart, truth.motionStart);
+    ASSERT_GE(e.figures.m_stop, truth.motionEnd);
     EXPECT_EQ(e.ok, extra == 0);
   }
 }
@@ -292,9 +292,9 @@ TEST(RideEvaluation, IncompleteRideFails) {
   truth.z.resize(truth.accelerationEnd + 600);
   const Evaluated e = Evaluate(truth.z);
   ExpectFailedRide(e);
-  EXPECT_EQ(e.figures.direction, 1);
-  ExpectWithin(e.figures.rideStart, truth.motionStart - 45, truth.motionStart, "ride start");
-  EXPECT_LE(e.figures.stop, e.figures.rideStart);
+  EXPECT_EQ(e.figures.m_direction, 1);
+  ExpectWithin(e.figures.m_rideStart, truth.motionStart - 45, truth.motionStart, "ride start");
+  EXPECT_LE(e.figures.m_stop, e.figures.m_rideStart);
 }
 
 TEST(RideEvaluation, FewerThan34SamplesComputeNoJerk) {
@@ -304,8 +304,8 @@ TEST(RideEvaluation, FewerThan34SamplesComputeNoJerk) {
   e.jerk.push_back(777);  // one more than the Z channel: beyond the evaluated range
   e.Run(z);
   ExpectFailedRide(e);
-  EXPECT_EQ(e.figures.samplesEvaluated, 33);
-  EXPECT_EQ(e.figures.direction, 0);
+  EXPECT_EQ(e.figures.m_samplesEvaluated, 33);
+  EXPECT_EQ(e.figures.m_direction, 0);
   for (int k = 0; k < 32; ++k) EXPECT_EQ(e.jerk[k], 0) << k;
   EXPECT_EQ(e.jerk[32], 777);
   EXPECT_EQ(e.jerk[33], 777);
@@ -316,7 +316,7 @@ TEST(RideEvaluation, ConstantSignalHasNoDirection) {
   Evaluated e = Channels(z, 777);
   e.Run(z);
   ExpectFailedRide(e);
-  EXPECT_EQ(e.figures.direction, 0);
+  EXPECT_EQ(e.figures.m_direction, 0);
   for (int k = 0; k <= 600 - 28; ++k) ASSERT_EQ(e.jerk[k], 0) << k;
 }
 
@@ -336,7 +336,7 @@ TEST(RideEvaluation, RefusesChannelsItCannotFillAndChangesNothing) {
     const std::vector<std::int16_t> z(truth.z.begin(), truth.z.begin() + c.z);
     std::vector<std::int16_t> jerk(c.jerk, 5), velocity(c.velocity, 6), distance(c.distance, 7);
     RideFigures figures;
-    figures.stop = 99;
+    figures.m_stop = 99;
     const RideFigures before = figures;
     EXPECT_FALSE(EvaluateRide(kFactory, {z, {}, {}, jerk, velocity, distance}, figures));
     EXPECT_EQ(figures, before);
@@ -351,7 +351,7 @@ TEST(RideEvaluation, NoVibrationFiguresWithoutBothHorizontalAxes) {
   Evaluated e = Channels(truth.z);
   e.y.clear();
   ASSERT_TRUE(e.Run(truth.z));
-  EXPECT_EQ(e.figures.vibration, (std::array<VIBRESULTDEF, 3>{}));
+  EXPECT_EQ(e.figures.m_vibration, (std::array<VIBRESULTDEF, 3>{}));
 }
 
 TEST(RideEvaluation, EvaluatingAgainGivesTheSameChannelsAndFigures) {

@@ -74,22 +74,8 @@ TEST_F(EvaluateMeasurement, WritesTheRideEvaluationIntoTheMeasurement) {
   EXPECT_EQ(RecordBytes(file.m_velocity), ChannelData(velocity));
   EXPECT_EQ(RecordBytes(file.m_distance), ChannelData(distance));
 
-  const CTMLItemResults& r = file.m_results;
-  const std::vector<std::int32_t> stored = {
-      r.m_constantSpeedDuration, r.m_creepDuration, r.m_rideDuration, r.m_accelerationPeak, r.m_decelerationPeak,
-      r.m_startJerk, r.m_stopJerk, r.m_maxVelocity, r.m_creepVelocity, r.m_samplesEvaluated, r.m_direction,
-      r.m_rideStart, r.m_firstJerkPeak, r.m_accelerationEnd, r.m_constantSpeedStart, r.m_constantSpeedEnd,
-      r.m_decelerationStart, r.m_decelerationEnd, r.m_creepStart, r.m_stopJerkPeak, r.m_creepEnd, r.m_stop,
-      r.m_stopMark, r.m_velocityDivisor, r.m_distanceDivisor};
-  const std::vector<std::int32_t> expected = {
-      f.constantSpeedDuration, f.creepDuration, f.rideDuration, f.accelerationPeak, f.decelerationPeak,
-      f.startJerk, f.stopJerk, f.maxVelocity, f.creepVelocity, f.samplesEvaluated, f.direction,
-      f.rideStart, f.firstJerkPeak, f.accelerationEnd, f.constantSpeedStart, f.constantSpeedEnd,
-      f.decelerationStart, f.decelerationEnd, f.creepStart, f.stopJerkPeak, f.creepEnd, f.stop,
-      f.stopMark, f.velocityDivisor, f.distanceDivisor};
-  EXPECT_EQ(stored, expected);
-  EXPECT_EQ(r.m_vibration, f.vibration);
-  EXPECT_EQ(r.m_vibration[0].maxPeakToPeak, 200);
+  EXPECT_EQ(static_cast<const RideFigures&>(file.m_results), f);
+  EXPECT_EQ(file.m_results.m_vibration[0].maxPeakToPeak, 200);
 }
 
 TEST_F(EvaluateMeasurement, RecomputesThresholdsAndRenewsTheScalesWithTheNewDivisors) {
