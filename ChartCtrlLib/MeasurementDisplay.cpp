@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "measdata/RideMarks.h"
 #include "measdata/TMLFile.h"
 
 double UsableDisplayFactor(double displayFactor) {
@@ -15,11 +16,11 @@ double UsableDisplayFactor(double displayFactor) {
 
 namespace {
 
-// 150 samples before the ride starts are shown; the range ends at the stop or the stop mark.
+// A margin before the ride start is shown; the range ends at the stop or the stop mark.
 std::pair<std::uint16_t, std::uint16_t> ShownRange(const CTMLItemResults& results) {
-  const std::uint16_t first = results.m_rideStart >= 150 ? results.m_rideStart - 150 : 0;
+  const int first = std::max(results.m_rideStart - qv::kRideShownMargin, 0);
   const std::uint16_t last = std::max(results.m_stop, results.m_stopMark);
-  return {first, last};
+  return {static_cast<std::uint16_t>(first), last};
 }
 
 // Where the channel's points end: at `last`, or earlier where the file's samples end.

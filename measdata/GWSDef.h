@@ -22,6 +22,15 @@ struct GWSDEF {
     return static_cast<qv::TextId>(static_cast<int>(qv::TextId::FactorySetRopeOneSpeed) + number - kFirstFactorySet);
   }
 
+  // The unit in which a limit's raw value is kept in the record, as the recorder compares it.
+  enum class RawUnit { Samples, Velocity, Acceleration, Jerk };
+  static constexpr RawUnit RawUnitOf(int k) {
+    if (k == 0) return RawUnit::Samples;
+    if (k >= 3 && k <= 6) return RawUnit::Acceleration;
+    if (k == 7 || k == 8) return RawUnit::Jerk;
+    return RawUnit::Velocity;
+  }
+
   std::uint8_t number = 0;                            // the set's tile image on the recorder
   std::uint16_t creepDurationRaw = 0;                 // limit 0 in samples
   std::array<std::uint32_t, kRawLimits> rawLimits{};  // limits 1-10 in raw units

@@ -5,6 +5,7 @@
 
 #include "measdata/RideArithmetic.h"
 #include "measdata/RideIntegration.h"
+#include "measdata/RideMarks.h"
 #include "measdata/RidePhaseSearch.h"
 #include "measdata/RidePostProcessing.h"
 #include "measdata/VibrationFigures.h"
@@ -36,7 +37,7 @@ bool Integrate(const RideThresholds& thresholds, const RideChannels& channels, R
       f.m_creepStart = 0;
       f.m_creepEnd = 0;
       f.m_creepDuration = 0;
-      f.m_stopMark = qv::WrapU16(f.m_stop + 150);
+      f.m_stopMark = qv::WrapU16(f.m_stop + qv::kRideShownMargin);
     }
   }
   return true;

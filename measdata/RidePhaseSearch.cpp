@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "measdata/RideArithmetic.h"
+#include "measdata/RideMarks.h"
 
 using qv::Wrap16;
 using qv::WrapU16;
@@ -155,7 +156,7 @@ void CRidePhaseSearch::FindAccelerationEnd() {
     m_switched = false;
   }
   if (Fwd(m_jPrev) <= Fwd(JerkBack()) && Fwd(m_j) >= Fwd(JerkBack())) {
-    m_figures.m_constantSpeedStart = WrapU16(m_t + 16);
+    m_figures.m_constantSpeedStart = WrapU16(m_t + qv::kRideMarkOffset);
   }
 }
 
@@ -174,7 +175,7 @@ void CRidePhaseSearch::FindDecelerationStart() {
     m_jerkExceeded = false;
   }
   if (m_figures.m_constantSpeedEnd == 0 && Fwd(m_jPrev) >= Fwd(JerkBack()) && Fwd(m_j) <= Fwd(JerkBack())) {
-    m_figures.m_constantSpeedEnd = WrapU16(m_t - 16);
+    m_figures.m_constantSpeedEnd = WrapU16(m_t - qv::kRideMarkOffset);
   }
 }
 
@@ -197,10 +198,10 @@ void CRidePhaseSearch::FindDecelerationEnd() {
 
 // Phase 5: the creep starts where the jerk last stood above half the deceleration's end peak.
 void CRidePhaseSearch::FindCreepStart() {
-  if (m_t > m_figures.m_decelerationEnd + 400) {
+  if (m_t > m_figures.m_decelerationEnd + qv::kStopSearchReach) {
     m_done = true;
-    m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + 400);
-    m_figures.m_stop = WrapU16(m_figures.m_stopMark - 150);
+    m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + qv::kStopSearchReach);
+    m_figures.m_stop = WrapU16(m_figures.m_stopMark - qv::kRideShownMargin);
   }
   if (Fwd(m_j) > Fwd(m_half)) m_peakIndex = m_t;
   if (Falling()) {
@@ -212,10 +213,12 @@ void CRidePhaseSearch::FindCreepStart() {
 
 // Phase 6: the jerk peak that ends the creep, then the one of the stop.
 void CRidePhaseSearch::FindStop() {
-  if (m_t >= m_figures.m_decelerationEnd + 400) {
+  if (m_t >= m_figures.m_decelerationEnd + qv::kStopSearchReach) {
     m_done = true;
-    if (m_figures.m_stopMark == 0) m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + 400);
-    if (m_figures.m_stop == 0) m_figures.m_stop = WrapU16(m_figures.m_stopMark - 150);
+    if (m_figures.m_stopMark == 0) {
+      m_figures.m_stopMark = WrapU16(m_figures.m_decelerationEnd + qv::kStopSearchReach);
+    }
+    if (m_figures.m_stop == 0) m_figures.m_stop = WrapU16(m_figures.m_stopMark - qv::kRideShownMargin);
     if (m_figures.m_creepEnd == 0) m_figures.m_creepStart = 0;
   }
   if (Rising()) m_armed = true;
@@ -237,6 +240,6 @@ void CRidePhaseSearch::FindStop() {
   if (m_stopPeakIndex != 0 && Falling()) {
     m_figures.m_stop = WrapU16(m_stopPeakIndex);
     m_figures.m_stopJerkPeak = WrapU16(m_stopPeakIndex);
-    m_figures.m_stopMark = WrapU16(m_stopPeakIndex + 150);
+    m_figures.m_stopMark = WrapU16(m_stopPeakIndex + qv::kRideShownMargin);
   }
 }

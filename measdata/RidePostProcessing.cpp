@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "measdata/RideArithmetic.h"
+#include "measdata/RideMarks.h"
 
 using qv::WrapU16;
 
@@ -15,14 +16,14 @@ int Sign(const RideFigures& f) { return f.m_direction == 2 ? -1 : 1; }
 // The first jerk crossing back through zero after the end of deceleration.
 void SearchStop(std::span<const std::int16_t> jerk, int samples, RideFigures& f) {
   const int evaluated = f.m_samplesEvaluated;
-  const int bound = f.m_stop != 0 ? f.m_stop : std::min(evaluated, samples) - 151;
+  const int bound = f.m_stop != 0 ? f.m_stop : std::min(evaluated, samples) - qv::kRideShownMargin - 1;
   const int sign = Sign(f);
   int k = f.m_decelerationEnd != 0 ? f.m_decelerationEnd : 1;
   for (; k < bound && k < evaluated - 1; ++k) {
     if (f.m_direction != 0 && sign * jerk[k - 1] >= 0 && sign * jerk[k] <= 0) break;
   }
   f.m_stop = WrapU16(k);
-  f.m_stopMark = WrapU16(k + 150);
+  f.m_stopMark = WrapU16(k + qv::kRideShownMargin);
 }
 
 // Of the largest and the smallest jerk over [first, end), the one of larger magnitude.
@@ -66,9 +67,10 @@ void PostProcessRide(std::span<std::int16_t> jerk, int samples, int lastJerkInde
     f.m_stopMark = WrapU16(lastJerkIndex);
   }
   if (f.m_rideStart > f.m_firstJerkPeak) {
-    f.m_rideStart = f.m_firstJerkPeak > 16 ? WrapU16(f.m_firstJerkPeak - 16) : f.m_firstJerkPeak;
+    const bool roomBefore = f.m_firstJerkPeak > qv::kRideMarkOffset;
+    f.m_rideStart = roomBefore ? WrapU16(f.m_firstJerkPeak - qv::kRideMarkOffset) : f.m_firstJerkPeak;
   }
-  if (f.m_constantSpeedStart == 0) f.m_constantSpeedStart = WrapU16(f.m_accelerationEnd + 16);
+  if (f.m_constantSpeedStart == 0) f.m_constantSpeedStart = WrapU16(f.m_accelerationEnd + qv::kRideMarkOffset);
   if (f.m_creepEnd == 0) SearchStop(jerk, samples, f);
   const int last = f.m_samplesEvaluated - 1;
   f.m_stop = WrapU16(std::min<int>(f.m_stop, last));

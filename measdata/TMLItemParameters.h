@@ -25,6 +25,8 @@ class CTMLItemParameters : public CTMLItem {
   static constexpr int kLimitSetSlots = 16;
   static constexpr int kLanguageEntries = 44;
   static constexpr std::uint8_t kFirstUserSetNumber = 161;
+  // Unit-table entries of the first unit of each quantity (m/s, m/s² of Z, X and Y, m/s³).
+  static constexpr int kVelocityEntry = 0, kZEntry = 2, kXEntry = 7, kYEntry = 12, kJerkEntry = 17;
 
   CTMLItemParameters();
 
@@ -64,6 +66,11 @@ class CTMLItemParameters : public CTMLItem {
   const double* GetYAccelerationScaleOf(std::uint8_t selection);
   const double* GetJerkScaleOf(std::uint8_t selection);
   const double* GetDistanceScale(std::uint8_t selection);
+  // The unit-table entry whose unit raw limit k (1-10) is kept in: the first unit of its quantity.
+  static int RawLimitEntry(int k);
+  // The value in SI units of one count of raw limit k (1-10): the scale of RawLimitEntry(k),
+  // for velocity with the velocity divisor.
+  const double* GetRawLimitScale(int k);
 
   std::u16string GetAccelerationUnitLabel() const;
   std::u16string GetVelocityUnitLabel() const;

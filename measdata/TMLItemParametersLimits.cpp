@@ -9,17 +9,9 @@
 namespace {
 
 constexpr double kTwoG = 19.613;  // m/s², what a sensitivity's counts stand for
-constexpr double kFoot = 0.3048;
 constexpr double kJerkDenominator = 13300.0;
 
 std::int16_t ToI16(double value) { return static_cast<std::int16_t>(WrapToU16(value)); }
-
-// The unit-table entry whose raw unit limit k is compared in.
-int RawUnitEntry(int k) {
-  if (k >= 3 && k <= 6) return 2;
-  if (k == 7 || k == 8) return 17;
-  return 0;
-}
 
 // A set's names fit the recorder's name fields.
 void CutNames(GWSDEF& set) {
@@ -52,15 +44,15 @@ bool CTMLItemParameters::ComputeThresholds(bool keepRawLimits) {
 void CTMLItemParameters::ComputeUnitTable() {
   const double s = m_sensitivityZ;
   const double fs = m_sampleRate;
-  const double perCount[] = {kTwoG, 2000.0, 2.0, 1961.3, kTwoG / kFoot};  // m/s², mg, g, Gal, f/s² for 2 g
+  const double perCount[] = {kTwoG, 2000.0, 2.0, 1961.3, kTwoG / kMetresPerFoot};  // m/s², mg, g, Gal, f/s² for 2 g
   double values[kUnitCount] = {};
   values[0] = kTwoG / fs / s;
-  values[1] = kTwoG / fs / s / kFoot;
+  values[1] = kTwoG / fs / s / kMetresPerFoot;
   const double sensitivities[3] = {s, static_cast<double>(m_sensitivityX), static_cast<double>(m_sensitivityY)};
   for (int axis = 0; axis < 3; ++axis)
     for (int unit = 0; unit < 5; ++unit) values[2 + 5 * axis + unit] = perCount[unit] / sensitivities[axis];
   values[17] = fs * 256 / s * kTwoG / kJerkDenominator;
-  values[18] = values[17] / kFoot;
+  values[18] = values[17] / kMetresPerFoot;
   for (int entry = 0; entry < kUnitCount; ++entry) {
     UNITDEF& unit = m_units[entry];
     ApproximateFraction(GetDecimalDivisor(unit.decimalCode) * values[entry], unit.numerator, unit.denominator);
@@ -73,11 +65,11 @@ void CTMLItemParameters::ComputeRawLimits() {
     GWSDEF& set = m_limitSets[i];
     for (int k = 0; k < GWSDEF::kLimits; ++k) {
       if (!set.IsEnabled(k) || set.limits[k] == GWSDEF::kNotSet) continue;
-      if (k == 0) {
+      if (GWSDEF::RawUnitOf(k) == GWSDEF::RawUnit::Samples) {
         set.creepDurationRaw = WrapToU16(RoundHalfUp(set.limits[0] * m_sampleRate));
         continue;
       }
-      const UNITDEF& unit = m_units[RawUnitEntry(k)];
+      const UNITDEF& unit = m_units[RawLimitEntry(k)];
       const double raw =
           RoundHalfUp(GetDecimalDivisor(unit.decimalCode) * set.limits[k] / unit.numerator * unit.denominator);
       set.rawLimits[k - 1] = WrapToU32(raw);

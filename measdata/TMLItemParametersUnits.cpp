@@ -7,11 +7,9 @@
 
 namespace {
 
-// Scale-table slots and unit-table entries of the first unit of each quantity.
+// Scale-table slots of the first unit of each quantity.
 constexpr int kZScale = 0, kXScale = 5, kYScale = 10, kVelocityScale = 15, kJerkScale = 17, kDistanceScale = 19;
-constexpr int kVelocityEntry = 0, kZEntry = 2, kXEntry = 7, kYEntry = 12, kJerkEntry = 17;
 constexpr std::uint8_t kAccelerationUnits = 5, kTwoUnits = 2;
-constexpr double kFoot = 0.3048;
 
 std::uint8_t InRange(std::uint8_t selection, std::uint8_t units) { return selection < units ? selection : 0; }
 
@@ -69,12 +67,34 @@ const double* CTMLItemParameters::GetJerkScaleOf(std::uint8_t selection) {
 const double* CTMLItemParameters::GetDistanceScale(std::uint8_t selection) {
   if (m_sensitivityZ == 0) m_sensitivityZ = 1;
   const double fs = m_sampleRate;
-  const double metres =
-      m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / fs / fs / m_sensitivityZ;
-  m_scales[kDistanceScale] = metres;
-  m_scales[kDistanceScale + 1] =
-      m_distanceDivisor * static_cast<double>(m_velocityDivisor) * 2 * m_gravity / kFoot / fs / fs / m_sensitivityZ;
+  const double divisors = m_distanceDivisor * static_cast<double>(m_velocityDivisor);
+  m_scales[kDistanceScale] = divisors * 2 * m_gravity / fs / fs / m_sensitivityZ;
+  m_scales[kDistanceScale + 1] = divisors * 2 * m_gravity / kMetresPerFoot / fs / fs / m_sensitivityZ;
   return &m_scales[kDistanceScale + InRange(selection, kTwoUnits)];
+}
+
+int CTMLItemParameters::RawLimitEntry(int k) {
+  switch (GWSDEF::RawUnitOf(k)) {
+    case GWSDEF::RawUnit::Acceleration:
+      return kZEntry;
+    case GWSDEF::RawUnit::Jerk:
+      return kJerkEntry;
+    case GWSDEF::RawUnit::Samples:
+    case GWSDEF::RawUnit::Velocity:
+      break;
+  }
+  return kVelocityEntry;
+}
+
+const double* CTMLItemParameters::GetRawLimitScale(int k) {
+  switch (RawLimitEntry(k)) {
+    case kZEntry:
+      return GetAccelerationScaleOf(0);
+    case kJerkEntry:
+      return GetJerkScaleOf(0);
+    default:
+      return GetVelocityScaleOf(0);
+  }
 }
 
 const double* CTMLItemParameters::GetAccelerationScale() {

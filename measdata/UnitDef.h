@@ -12,6 +12,9 @@ struct UNITDEF {
   bool operator==(const UNITDEF&) const = default;
 };
 
+// Feet are converted with this many metres per foot.
+inline constexpr double kMetresPerFoot = 0.3048;
+
 // 1000 for code 1, 100 for 2, 10 for 3, else 1.
 constexpr double GetDecimalDivisor(std::uint8_t code) {
   switch (code) {

@@ -48,14 +48,6 @@ bool KeepsItsValue(const GWSDEF& set, int k, double inRawUnits, std::uint32_t ra
   return std::isfinite(inRawUnits) && WrapToU32(RoundHalfUp(inRawUnits)) == raw;
 }
 
-// Which of the raw units limit k is kept in: 0 velocity, 1 acceleration, 2 jerk.
-int RawUnitOf(int k) {
-  if (k >= 3 && k <= 6) return 1;
-  if (k == 7 || k == 8) return 2;
-  return 0;
-}
-
-
 // The folder's files named like the limit-set file in any case, the newest first: a copy from
 // the recorder in upper case may sit beside our own older one.
 std::vector<std::filesystem::path> LimitSetFileCopies() {
@@ -156,7 +148,6 @@ std::vector<std::uint8_t> CQVInternStruct::LimitSetFileBytes() {
 }
 
 void CQVInternStruct::LimitsFromRaw(bool onlyWhereTheyDisagree) {
-  const double scales[3] = {*GetVelocityScaleOf(0), *GetAccelerationScaleOf(0), *GetJerkScaleOf(0)};
   for (GWSDEF& set : m_limitSets) {
     // Seconds with their fraction: a creep limit of 4.98 s must not come back as 4 s.
     if (m_sampleRate != 0 &&
@@ -165,7 +156,7 @@ void CQVInternStruct::LimitsFromRaw(bool onlyWhereTheyDisagree) {
     for (int k = 1; k < GWSDEF::kLimits; ++k) {
       double& limit = set.limits[static_cast<std::size_t>(k)];
       const std::uint32_t raw = set.rawLimits[static_cast<std::size_t>(k - 1)];
-      const double scale = scales[RawUnitOf(k)];
+      const double scale = *GetRawLimitScale(k);
       if (!(onlyWhereTheyDisagree && KeepsItsValue(set, k, limit / scale, raw))) limit = static_cast<double>(raw) * scale;
     }
   }
