@@ -12,16 +12,6 @@
 
 namespace {
 
-std::vector<std::int16_t> LongRide() {
-  qvtest::RideProfile p;
-  p.creepSamples = 100;
-  p.noise = 20;
-  p.constantSamples = 63000;
-  std::vector<std::int16_t> z = qvtest::BuildRide(p).z;
-  z.resize(65535, 0);
-  return z;
-}
-
 std::vector<std::int16_t> TypicalRide() {
   qvtest::RideProfile p;
   p.creepSamples = 100;
@@ -50,7 +40,7 @@ void LoadAndEvaluate(benchmark::State& state, const std::vector<std::int16_t>& z
                                                         benchmark::Counter::kInvert);
 }
 
-void Evaluate65535(benchmark::State& state) { LoadAndEvaluate(state, LongRide()); }
+void Evaluate65535(benchmark::State& state) { LoadAndEvaluate(state, qvtest::LongestRide()); }
 void Evaluate1500(benchmark::State& state) { LoadAndEvaluate(state, TypicalRide()); }
 
 // The threshold recomputation alone, which every evaluation runs first.

@@ -14,6 +14,7 @@ namespace {
 
 using qvtest::BuildRide;
 using qvtest::BuildVibration;
+using qvtest::Profile;
 using qvtest::RideProfile;
 using qvtest::RideTruth;
 
@@ -71,15 +72,6 @@ struct RideCase {
   const char* name;
   RideProfile profile;
 };
-
-RideProfile Profile(int direction, int creepSamples, double noise, std::uint32_t seed = 1) {
-  RideProfile p;
-  p.direction = direction;
-  p.creepSamples = creepSamples;
-  p.noise = noise;
-  p.seed = seed;
-  return p;
-}
 
 RideProfile Fast(int direction) {
   RideProfile p = Profile(direction, 0, 10, 7);

@@ -7,28 +7,14 @@
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
 #include "measdata/TMLFile.h"
+#include "tests/support/Random.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/measdata/TmlBuilder.h"
 
 namespace {
 
 using qvtest::Bytes;
-
-// SplitMix64: the same sequence on every platform and standard library.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : m_state(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::size_t Below(std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(Next() % bound); }
-
- private:
-  std::uint64_t m_state;
-};
+using qvtest::Random;
 
 void Mutate(Bytes& bytes, Random& random) {
   static constexpr std::uint32_t kLengths[] = {0,    1,     2,      61,     1040,       1041,      1102,

@@ -77,7 +77,9 @@ RideTruth BuildRide(const RideProfile& p) {
 
   RideTruth truth;
   ProfileWriter w;
-  w.Hold(0, p.restBefore);
+  w.Hold(0, p.restBefore - p.joltSamples - p.joltLead);
+  w.Hold(p.jolt, p.joltSamples);
+  w.Hold(0, p.joltLead);
   truth.motionStart = w.Position();
   w.Ramp(0, p.acceleration, p.rampSamples);
   w.Hold(p.acceleration, p.accelerationSamples);
@@ -110,8 +112,9 @@ RideTruth BuildRide(const RideProfile& p) {
   const int sign = p.direction == 2 ? -1 : 1;
   NoiseSource noise(p.seed);
   truth.z.reserve(counts.size());
-  for (int value : counts) {
-    const double sample = sign * value + p.offset + (p.noise > 0 ? noise.Next(p.noise) : 0.0);
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    const double drift = p.drift * static_cast<double>(k) / 1000.0;
+    const double sample = sign * counts[k] + p.offset + drift + (p.noise > 0 ? noise.Next(p.noise) : 0.0);
     truth.z.push_back(static_cast<std::int16_t>(std::clamp(std::lround(sample), -32768L, 32767L)));
   }
   for (double* figure : {&truth.maxVelocity, &truth.creepVelocity, &truth.maxDistance, &truth.accelerationPeak,
@@ -119,6 +122,23 @@ RideTruth BuildRide(const RideProfile& p) {
     *figure *= sign;
   }
   return truth;
+}
+
+RideProfile Profile(int direction, int creepSamples, double noise, std::uint32_t seed) {
+  RideProfile p;
+  p.direction = direction;
+  p.creepSamples = creepSamples;
+  p.noise = noise;
+  p.seed = seed;
+  return p;
+}
+
+std::vector<std::int16_t> LongestRide() {
+  RideProfile p = Profile(1, 100, 20);
+  p.constantSamples = 63000;
+  std::vector<std::int16_t> z = BuildRide(p).z;
+  z.resize(65535, 0);
+  return z;
 }
 
 std::vector<std::int16_t> BuildVibration(std::size_t samples, double amplitude, int period) {

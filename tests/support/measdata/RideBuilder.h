@@ -1,6 +1,6 @@
 // Builds the Z acceleration of a synthetic lift ride (without the 1 g offset): a trapezoidal
 // acceleration, constant speed, a trapezoidal deceleration to creep speed, creep and a stop,
-// in either direction, with optional noise and offset, and the figures the profile implies.
+// in either direction, with optional noise, offset and drift, and the figures the profile implies.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ constexpr double kRawJerkPerSlope = 13300.0 / 256.0;
 struct RideProfile {
   int direction = 1;               // 1: the ride starts with positive counts; 2: mirrored
   int restBefore = 200;            // samples at rest before the ride
+  int joltSamples = 0;             // a jolt of the car within that rest: this many samples at
+  double jolt = 0.0;               // this acceleration (m/s²), ending
+  int joltLead = 0;                // this many samples before the ride
   int rampSamples = 60;            // the acceleration and the deceleration set in linearly over these
   int rampOutSamples = 80;         // and ramp out again over these
   int accelerationSamples = 50;    // acceleration at full value
@@ -30,6 +33,7 @@ struct RideProfile {
   double creepVelocity = 0.1;      // m/s, when there is a creep
   double noise = 0.0;              // amplitude of uniform noise, counts
   int offset = 0;                  // constant added to every sample, counts
+  double drift = 0.0;              // added offset growing by this many counts per 1,000 samples
   std::uint32_t seed = 1;
 };
 
@@ -52,6 +56,13 @@ struct RideTruth {
 };
 
 RideTruth BuildRide(const RideProfile& profile);
+
+// The default profile in `direction` with `creepSamples` of creep and noise of `noise` counts.
+RideProfile Profile(int direction, int creepSamples, double noise, std::uint32_t seed = 1);
+
+// The longest ride a recorder stores: 65,535 samples of a noisy two-speed ride, most of them at
+// constant speed.
+std::vector<std::int16_t> LongestRide();
 
 // A steady vibration for the horizontal axes: `amplitude` × cos(2π k / period), rounded.
 std::vector<std::int16_t> BuildVibration(std::size_t samples, double amplitude, int period);
