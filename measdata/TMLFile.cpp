@@ -3,18 +3,25 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
-#include "base/FileSystem.h"
+#include "measdata/TMLRecordSource.h"
 
 namespace {
 
+bool ReadU32LE(TMLRecordSource& source, std::uint32_t& value) {
+  std::uint8_t bytes[4] = {};
+  return source.Read(bytes) && qv::LoadU32LE(bytes, 0, value);
+}
+
 // The record's tag, up to '>'; nothing when the file ends first or the tag is too long.
-std::optional<std::string> ReadTag(qv::ByteReader& reader) {
+std::optional<std::string> ReadTag(TMLRecordSource& source) {
   std::string tag;
   std::uint8_t c = 0;
-  while (reader.U8(c)) {
+  while (source.Read({&c, 1})) {
     if (c == '>') return tag;
     if (tag.size() == CTMLFile::kMaxReadTagLength) return std::nullopt;
     tag.push_back(static_cast<char>(c));
@@ -31,35 +38,57 @@ std::u16string SiblingText(std::span<const std::uint8_t> data) {
   return text;
 }
 
+// The record as constructed, in the buffer it had: a load costs nothing per byte for the records
+// it does not read.
+template <class Record>
+void Restart(Record& record) {
+  Record fresh;
+  fresh.TakeBuffer(record);
+  record = std::move(fresh);
+}
+
 }  // namespace
 
 bool CTMLFile::Load(const std::filesystem::path& path, unsigned mask) {
-  const auto bytes = qv::ReadWholeFile(path, kMaxFileSize);
-  if (!bytes) return false;
+  TMLFileSource file(path);
+  if (!file.IsOpen()) return false;
   m_path = path;
   m_modified = false;
-  return ParseRecords(*bytes, mask);
+  return ReadRecords(file, mask);
 }
 
 bool CTMLFile::ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask) {
+  TMLByteSource source(bytes);
+  return ReadRecords(source, mask);
+}
+
+bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
   RestoreRecords();
   for (CTMLItem* record : RecordsInOrder()) record->Reset();
-  qv::ByteReader reader(bytes);
   for (;;) {
+    if (source.Remaining() == 0) return true;
     std::uint8_t start = 0;
-    if (!reader.U8(start) || start != '<') return true;  // anything after the last record is ignored
+    if (!source.Read({&start, 1})) return false;
+    if (start != '<') return true;  // anything after the last record is ignored
     std::uint32_t length = 0;
-    if (!reader.U32LE(length)) return false;
-    const auto tag = ReadTag(reader);
-    if (!tag || length > reader.Remaining()) return false;
-    const std::span<const std::uint8_t> data = bytes.subspan(reader.Position(), length);
-    reader.Skip(length);
+    if (!ReadU32LE(source, length)) return false;
+    const auto tag = ReadTag(source);
+    // A record cut short fails the load whether or not it is read: the file is broken.
+    if (!tag || length > source.Remaining()) return false;
     const bool sibling = (mask & kLoadSiblings) && (*tag == "ExtendedID" || *tag == "ActGWSName");
     CTMLItem* record = MemberRecord(*tag, mask);
     if ((record || sibling) && length > CTMLItem::kBufferSize) return false;
-    if (sibling && *tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
-    if (sibling && *tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
-    if (record && record->SetData(data) && record->Parse()) AfterParse(*record);
+    if (record) {
+      if (!record->ReadData(source, length)) return false;
+      if (record->Parse()) AfterParse(*record);
+    } else if (sibling) {
+      std::vector<std::uint8_t> data(length);
+      if (!source.Read(data)) return false;
+      if (*tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
+      if (*tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
+    } else if (!source.Skip(length)) {
+      return false;
+    }
   }
 }
 
@@ -155,17 +184,17 @@ std::array<CTMLItem*, 13> CTMLFile::RecordsInOrder() {
 
 // A reused object must not show or save anything of the file it held before.
 void CTMLFile::RestoreRecords() {
-  m_version = CTMLItemVersion();
-  m_index = CTMLItemIndex();
-  m_idChars = CTMLItemIDChars();
-  m_parameters = CTMLItemParameters();
-  m_results = CTMLItemResults();
-  m_distance = CTMLItemDistance();
-  m_jerk = CTMLItemJerk();
-  m_velocity = CTMLItemVelocity();
-  m_xAcceleration = CTMLItemXAcceleration();
-  m_yAcceleration = CTMLItemYAcceleration();
-  m_zAcceleration = CTMLItemZAcceleration();
-  m_dateTime = CTMLItemDateTime();
-  m_liftInfo = CTMLItemLiftInfo();
+  Restart(m_version);
+  Restart(m_index);
+  Restart(m_idChars);
+  Restart(m_parameters);
+  Restart(m_results);
+  Restart(m_distance);
+  Restart(m_jerk);
+  Restart(m_velocity);
+  Restart(m_xAcceleration);
+  Restart(m_yAcceleration);
+  Restart(m_zAcceleration);
+  Restart(m_dateTime);
+  Restart(m_liftInfo);
 }

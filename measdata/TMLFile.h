@@ -39,10 +39,10 @@ enum TMLLoadMask : unsigned {
   kLoadRecorderList = 0x080A,  // index, parameters, date
 };
 
+class TMLRecordSource;
+
 class CTMLFile {
  public:
-  // Larger files are refused: the records hold at most 13 × 131070 bytes.
-  static constexpr std::uintmax_t kMaxFileSize = 64u << 20;
   // The longest tag the reader takes; a longer one refuses the file.
   static constexpr std::size_t kMaxReadTagLength = 259;
 
@@ -51,8 +51,9 @@ class CTMLFile {
   CTMLFile(const CTMLFile&) = delete;
   CTMLFile& operator=(const CTMLFile&) = delete;
 
-  // Reads `path`. False, nothing changed, when it cannot be read; otherwise remembers the
-  // path, clears the modified flag and gives the result of ParseRecords.
+  // Reads `path`. False, nothing changed, when it cannot be opened; otherwise remembers the
+  // path, clears the modified flag and reads the file as ParseRecords reads bytes. Records the
+  // mask leaves out are passed over unread.
   bool Load(const std::filesystem::path& path, unsigned mask);
   // Starts every record from its constructed state and reads the records of `bytes` that
   // `mask` selects. False for a file that ends inside a record or whose framing is broken.
@@ -93,6 +94,7 @@ class CTMLFile {
   std::filesystem::path m_path;
 
  private:
+  bool ReadRecords(TMLRecordSource& source, unsigned mask);
   std::array<CTMLItem*, 13> RecordsInOrder();
   void RestoreRecords();
   CTMLItem* MemberRecord(std::string_view tag, unsigned mask);

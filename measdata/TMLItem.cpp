@@ -3,12 +3,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "base/ByteWriter.h"
+#include "measdata/TMLRecordSource.h"
 
-CTMLItem::CTMLItem(std::string_view tag)
-    : m_data(std::make_unique<std::uint8_t[]>(kBufferSize)), m_tag(tag.substr(0, kMaxTagLength)) {}
+namespace {
+
+// What a buffer not yet taken reads as.
+const std::uint8_t kZeros[CTMLItem::kBufferSize] = {};
+
+}  // namespace
+
+CTMLItem::CTMLItem(std::string_view tag) : m_tag(tag.substr(0, kMaxTagLength)) {}
 
 bool CTMLItem::Parse() { return false; }
 
@@ -16,38 +24,79 @@ bool CTMLItem::Prepare() { return false; }
 
 void CTMLItem::Reset() { m_length = 0; }
 
+const std::uint8_t* CTMLItem::Defined(std::uint32_t count) const {
+  if (!m_data) return kZeros;
+  count = std::min(count, kBufferSize);
+  if (count > m_defined) {
+    std::fill(m_data.get() + m_defined, m_data.get() + count, std::uint8_t{0});
+    m_defined = count;
+  }
+  return m_data.get();
+}
+
+std::uint8_t* CTMLItem::Buffer() {
+  if (!m_data) {
+    m_data = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+    m_defined = 0;
+  }
+  return m_data.get();
+}
+
 std::span<const std::uint8_t> CTMLItem::Data() const {
-  if (!m_data) return {};
-  return {m_data.get(), std::min(m_length, kBufferSize)};
+  const std::uint32_t length = std::min(m_length, kBufferSize);
+  return {Defined(length), length};
 }
 
 std::span<std::uint8_t> CTMLItem::Data() {
-  if (!m_data) return {};
-  return {m_data.get(), std::min(m_length, kBufferSize)};
+  const std::uint32_t length = std::min(m_length, kBufferSize);
+  if (length == 0) return {};
+  Buffer();
+  Defined(length);
+  return {m_data.get(), length};
 }
 
 bool CTMLItem::SetData(std::span<const std::uint8_t> bytes) {
-  if (!m_data || bytes.size() > kBufferSize) return false;
-  std::copy(bytes.begin(), bytes.end(), m_data.get());
+  if (bytes.size() > kBufferSize) return false;
+  if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), Buffer());
   m_length = static_cast<std::uint32_t>(bytes.size());
+  m_defined = std::max(m_defined, m_length);
   return true;
 }
 
+bool CTMLItem::ReadData(TMLRecordSource& source, std::uint32_t length) {
+  if (length > kBufferSize) return false;
+  if (length > 0 && !source.Read({Buffer(), length})) {
+    // Part of the bytes may have arrived over older ones: keep none of them.
+    m_length = 0;
+    m_defined = 0;
+    return false;
+  }
+  m_length = length;
+  m_defined = std::max(m_defined, m_length);
+  return true;
+}
+
+void CTMLItem::TakeBuffer(CTMLItem& other) {
+  m_data = std::move(other.m_data);
+  m_defined = 0;
+  other.m_defined = 0;
+}
+
 bool CTMLItem::Write(qv::AtomicFile& file) const {
-  if (!m_data) return true;
   const std::string header = TMLRecordHeader(m_tag, m_length);
   if (m_length > kBufferSize || m_appended > kBufferSize - m_length) return false;
   return file.Write({reinterpret_cast<const std::uint8_t*>(header.data()), header.size()}) &&
-         file.Write({m_data.get(), m_length + m_appended});
+         file.Write({Defined(m_length + m_appended), m_length + m_appended});
 }
 
 bool CTMLItem::AppendSibling(std::string_view tag, std::u16string_view text) {
   m_appended = 0;
-  if (!m_data || m_length > kBufferSize) return false;
+  if (m_length > kBufferSize) return false;
   const std::string header = TMLRecordHeader(tag, static_cast<std::uint32_t>(text.size() * 2));
   const std::size_t size = header.size() + 2 * text.size();
   if (size > kBufferSize - m_length) return false;
-  std::uint8_t* out = m_data.get() + m_length;
+  std::uint8_t* out = Buffer() + m_length;
+  Defined(m_length);
   std::memcpy(out, header.data(), header.size());
   out += header.size();
   for (char16_t unit : text) {
@@ -55,6 +104,7 @@ bool CTMLItem::AppendSibling(std::string_view tag, std::u16string_view text) {
     *out++ = static_cast<std::uint8_t>(unit >> 8);
   }
   m_appended = static_cast<std::uint32_t>(size);
+  m_defined = std::max(m_defined, static_cast<std::uint32_t>(m_length + size));
   return true;
 }
 

@@ -12,13 +12,16 @@
 namespace qv {
 class AtomicFile;
 }
+class TMLRecordSource;
 
 class CTMLItem {
  public:
   static constexpr std::uint32_t kBufferSize = 131070;
   static constexpr std::size_t kMaxTagLength = 79;
 
-  // `tag` is cut after kMaxTagLength characters.
+  // `tag` is cut after kMaxTagLength characters. The buffer of kBufferSize bytes is taken when
+  // something is first stored in it and its bytes read as zero until then, so a record costs
+  // nothing per byte until it is used.
   explicit CTMLItem(std::string_view tag);
   virtual ~CTMLItem() = default;
   CTMLItem(CTMLItem&&) noexcept = default;
@@ -35,8 +38,13 @@ class CTMLItem {
   std::span<std::uint8_t> Data();
   // Replaces the data bytes; false, nothing changed, when they do not fit the buffer.
   bool SetData(std::span<const std::uint8_t> bytes);
+  // Replaces the data bytes with the next `length` bytes of `source`; false when they do not fit
+  // the buffer (nothing changed) or cannot be read (the record is left empty).
+  bool ReadData(TMLRecordSource& source, std::uint32_t length);
+  // Takes over the buffer of `other` for reuse; its bytes read as zero again.
+  void TakeBuffer(CTMLItem& other);
 
-  std::unique_ptr<std::uint8_t[]> m_data;
+  std::unique_ptr<std::uint8_t[]> m_data;  // null until first stored into
   bool m_valid = false;
   std::uint32_t m_length = 65535;
   std::string m_tag;
@@ -46,6 +54,16 @@ class CTMLItem {
   // Puts the record "<L tag>text" right behind the data; false, nothing appended, when it
   // would not fit the buffer.
   bool AppendSibling(std::string_view tag, std::u16string_view text);
+
+ private:
+  // The buffer, taken if it was not yet.
+  std::uint8_t* Buffer();
+  // The buffer with its first `count` bytes (at most all) defined: those never stored into are
+  // cleared. Zeros when no buffer was taken yet.
+  const std::uint8_t* Defined(std::uint32_t count) const;
+
+  // Bytes at the buffer's start that have been stored into or cleared.
+  mutable std::uint32_t m_defined = 0;
 };
 
 // The record header of `tag` for `length` data bytes: '<', length (32-bit LE), tag, '>'.

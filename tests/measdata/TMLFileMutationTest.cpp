@@ -1,5 +1,6 @@
 // Drives the reader with many deterministic random mutations of a valid file: every load
-// stays within its bounds, and whatever was read saves to a file that reads back the same.
+// stays within its bounds, a file on disk reads as the same bytes in memory do, and whatever
+// was read saves to a file that reads back the same.
 #include <gtest/gtest.h>
 
 #include "base/ByteWriter.h"
@@ -73,12 +74,22 @@ TEST(TMLFileMutation, RandomMutationsOfAValidFile) {
     Bytes bytes = valid;
     const std::size_t mutations = 1 + random.Below(4);
     for (std::size_t i = 0; i < mutations; ++i) Mutate(bytes, random);
-    file.ParseRecords(bytes, masks[round % 4]);
+    const unsigned mask = masks[round % 4];
+    const bool parsed = file.ParseRecords(bytes, mask);
     Use(file);
-    if (round % 20 != 0) continue;
+    if (round % 5 != 0) continue;
+    const auto mutated = folder.Path() / "mutated.tml";
+    ASSERT_TRUE(qvtest::TmlBuilder().Raw(bytes).WriteTo(mutated));
+    CTMLFile loaded;
+    ASSERT_EQ(loaded.Load(mutated, mask), parsed) << round;
     const auto first = folder.Path() / "first.tml";
     const auto second = folder.Path() / "second.tml";
-    if (!file.Save(first)) continue;
+    const auto fromDisk = folder.Path() / "from-disk.tml";
+    const bool saved = file.Save(first);
+    ASSERT_EQ(loaded.Save(fromDisk), saved) << round;
+    if (!saved) continue;
+    ASSERT_EQ(qv::ReadWholeFile(first, 1u << 24), qv::ReadWholeFile(fromDisk, 1u << 24)) << round;
+    if (round % 20 != 0) continue;
     CTMLFile reread;
     ASSERT_TRUE(reread.Load(first, kLoadAll)) << round;
     ASSERT_TRUE(reread.Save(second)) << round;

@@ -1,6 +1,9 @@
 // Loading measurement files by mask, saving them in the fixed order, and reusing the object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "base/FileSystem.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
@@ -130,6 +133,72 @@ TEST_F(TMLFileTest, MaskSelectsTheRecordsRead) {
   EXPECT_EQ(file.m_parameters.GetActiveLimitSetName(), qvtest::kTypicalSetName);
   EXPECT_FALSE(file.m_results.m_valid);
   EXPECT_EQ(file.m_parameters.m_version, 0.0f);  // the version record was skipped
+}
+
+// The saved list's mask reads a file whose sample channel is far longer than any buffer: the
+// channel is passed over, not read. Read in full, the same file is refused.
+TEST_F(TMLFileTest, RecordsTheMaskLeavesOutArePassedOverUnread) {
+  constexpr std::uint32_t kHuge = 300u << 20;
+  const auto path = Write(TmlBuilder().Record("ID_Index", Bytes{146, 147}).Header("ZAcceleration", kHuge));
+  const std::uintmax_t end = std::filesystem::file_size(path) + kHuge;
+  std::filesystem::resize_file(path, end);  // a hole: nothing is stored for the channel
+  {
+    std::ofstream append(path, std::ios::binary | std::ios::app);
+    const Bytes date = TmlBuilder().Record("DateTime", "120315143005").Data();
+    append.write(reinterpret_cast<const char*>(date.data()), static_cast<std::streamsize>(date.size()));
+  }
+  CTMLFile file;
+  ASSERT_TRUE(file.Load(path, kLoadSavedList));
+  EXPECT_EQ(file.GetTitle(), u"15.03.2012 14:30:05   ID: Q-");
+  EXPECT_FALSE(file.m_zAcceleration.m_valid);
+  EXPECT_FALSE(file.Load(path, kLoadAll));
+}
+
+// Records in every position against the file's read blocks: read from the file, they hold the
+// same bytes as read from memory.
+TEST_F(TMLFileTest, FileReadsAsItsBytesWhereverItsRecordsLie) {
+  Bytes samples(10000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  std::vector<std::size_t> leads = {0, 1, 2, 3, 1000, 20000};
+  for (std::size_t lead = 4060; lead <= 4110; ++lead) leads.push_back(lead);
+  for (std::size_t lead = 8150; lead <= 8200; lead += 5) leads.push_back(lead);
+  for (std::size_t lead : leads) {
+    SCOPED_TRACE(lead);
+    const TmlBuilder original = TmlBuilder()
+                                    .Record("Unknown", Bytes(lead, 1))
+                                    .Record("Jerk", samples)
+                                    .Record("ID_Index", Bytes{146, 147})
+                                    .Record("ExtendedID", qvtest::Utf16Bytes(u"PC-7"))
+                                    .Record("Velocity", Bytes(lead % 5000, 2))
+                                    .Record("DateTime", "120315143005");
+    const auto path = Write(original);
+    for (unsigned mask : {unsigned{kLoadAll}, unsigned{kLoadSavedList}}) {
+      CTMLFile fromFile;
+      CTMLFile fromMemory;
+      ASSERT_TRUE(fromFile.Load(path, mask));
+      ASSERT_TRUE(fromMemory.ParseRecords(original.Data(), mask));
+      EXPECT_EQ(Bytes(fromFile.m_jerk.Data().begin(), fromFile.m_jerk.Data().end()),
+                Bytes(fromMemory.m_jerk.Data().begin(), fromMemory.m_jerk.Data().end()));
+      EXPECT_EQ(fromFile.m_jerk.m_valid, mask == kLoadAll);
+      EXPECT_EQ(fromFile.m_velocity.SampleCount(), fromMemory.m_velocity.SampleCount());
+      EXPECT_EQ(fromFile.GetTitle(), u"15.03.2012 14:30:05   ID: PC-7");
+    }
+  }
+}
+
+// A record cut short by the end of the file fails the load whether or not the mask reads it.
+TEST_F(TMLFileTest, RecordCutShortFailsTheLoadForEveryMask) {
+  Bytes bytes = qvtest::TypicalMeasurement().Data();
+  const Bytes tail = TmlBuilder().Record("ZAcceleration", qvtest::SampleBytes({1000, 1200, -800, 0})).Data();
+  const auto z = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+  ASSERT_NE(z, bytes.end());
+  bytes.erase(z + static_cast<std::ptrdiff_t>(tail.size()) - 1, bytes.end());
+  const auto path = Write(TmlBuilder().Raw(bytes));
+  for (unsigned mask : {unsigned{kLoadAll}, unsigned{kLoadSavedList}, unsigned{kLoadRecorderList}}) {
+    CTMLFile file;
+    EXPECT_FALSE(file.Load(path, mask)) << mask;
+    EXPECT_TRUE(file.m_index.m_valid) << mask;  // the records before the cut are kept
+  }
 }
 
 // An old-layout block (units stored denominator first) placed before its version record.

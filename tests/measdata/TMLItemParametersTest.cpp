@@ -192,11 +192,12 @@ TEST_F(Parameters, OldLayoutBlockKeepsItsBytesWhenEncoded) {
 
 TEST_F(Parameters, EncodeNeverChangesTheLength) {
   CTMLItemParameters block;
+  ASSERT_TRUE(block.SetData(Bytes(1102, 0xEE)));  // what an earlier, longer record left in the buffer
   ASSERT_TRUE(Parse(block, ParameterRecordBuilder(1041).Typical().Build(), 1.26f));
   block.m_sensitivityX = 1234;
   block.Encode();
   EXPECT_EQ(block.m_length, 1041u);
-  for (std::size_t i = 1041; i < 1102; ++i) EXPECT_EQ(block.m_data[i], 0) << i;
+  for (std::size_t i = 1041; i < 1102; ++i) EXPECT_EQ(block.m_data[i], 0xEE) << i;
   CTMLItemParameters tiny;
   tiny.SetData(Bytes{9});
   tiny.Encode();

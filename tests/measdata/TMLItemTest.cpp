@@ -1,5 +1,8 @@
-// Record framing: header bytes, sibling records behind the data, and records without a buffer.
+// Record framing: header bytes, sibling records behind the data, and what a buffer holds before
+// anything was stored in it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "measdata/TMLItemChannels.h"
 #include "measdata/TMLItemIndex.h"
@@ -57,12 +60,26 @@ TEST(TMLItem, SiblingThatWouldPassTheBufferIsRefused) {
   EXPECT_EQ(index.m_appended, 18u);
 }
 
-TEST(TMLItem, RecordWithoutBufferWritesNothingAndSucceeds) {
+// A record takes its buffer only when something is stored in it; until then, and in a buffer
+// taken over from another record, its bytes read as zeros.
+TEST(TMLItem, BytesNeverStoredIntoReadAsZeros) {
   CTMLItemJerk jerk;
-  CTMLItemJerk taker(std::move(jerk));
-  EXPECT_EQ(jerk.m_data, nullptr);  // NOLINT(bugprone-use-after-move): the moved-from record is the case
-  EXPECT_TRUE(qvtest::WrittenBytes(jerk).empty());
-  EXPECT_FALSE(jerk.SetData(Bytes{1}));
+  EXPECT_EQ(jerk.m_data, nullptr);
+  EXPECT_EQ(jerk.Data().size(), 65535u);
+  EXPECT_EQ(std::count(jerk.Data().begin(), jerk.Data().end(), 0), 65535);
+  jerk.m_length = 2;
+  EXPECT_EQ(qvtest::WrittenBytes(jerk), (Bytes{'<', 2, 0, 0, 0, 'J', 'e', 'r', 'k', '>', 0, 0}));
+
+  CTMLItemJerk used;
+  ASSERT_TRUE(used.SetData(Bytes(1000, 0x5A)));
+  ASSERT_TRUE(used.SetData(Bytes{1, 2}));
+  CTMLItemJerk reused;
+  reused.TakeBuffer(used);
+  reused.m_length = 1000;
+  EXPECT_EQ(std::count(reused.Data().begin(), reused.Data().end(), 0), 1000);
+  ASSERT_TRUE(reused.SetData(Bytes{7}));
+  reused.m_length = 3;
+  EXPECT_EQ(Bytes(reused.Data().begin(), reused.Data().end()), (Bytes{7, 0, 0}));
 }
 
 TEST(TMLItem, ConstructedStateAndReset) {

@@ -347,6 +347,7 @@ TEST_F(Records, ShortResultsSetOnlyTheFieldsTheyHold) {
   results.m_decelerationPeak = 77;
   results.m_distanceDivisor = 9;
   const Bytes full = ResultsData();
+  results.SetData(Bytes(61, 0xEE));  // what an earlier, longer record left in the buffer
   results.SetData(Bytes(full.begin(), full.begin() + 10));
   ASSERT_TRUE(results.Parse());
   EXPECT_EQ(results.m_rideDuration, 0x0506);
@@ -356,7 +357,7 @@ TEST_F(Records, ShortResultsSetOnlyTheFieldsTheyHold) {
   results.m_decelerationPeak = 5;
   results.Encode();  // nothing beyond the record's ten bytes
   EXPECT_EQ(results.m_length, 10u);
-  EXPECT_EQ(results.m_data[10], 0);
+  EXPECT_EQ(results.m_data[10], 0xEE);
 }
 
 TEST_F(Records, IDCharsNeverParse) {
