@@ -11,6 +11,7 @@
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "recorder/DeviceImages.h"
 #include "recorder/QVDevice.h"
 #include "tools/DisplayImageInstaller.h"
@@ -45,7 +46,8 @@ void CopyMeasurementFolder(benchmark::State& state) {
     qvtest::RecorderRig rig;
     rig.recorder.replyBlockSize = 255;
     for (int ride = 0; ride < kRides; ++ride) {
-      rig.recorder.Files().AddFile("M0000000/M" + qv::FormatPadded(ride + 1, 7) + ".TML", rides[static_cast<std::size_t>(ride)]);
+      rig.recorder.Files().AddFile(qv::Utf16ToUtf8(CQVDevice::kMeasurementFolder) + "/M" + qv::FormatPadded(ride + 1, 7) + ".TML",
+                                   rides[static_cast<std::size_t>(ride)]);
     }
     qvtest::TempFolder local;
     CQVDevice device{rig.Library()};

@@ -106,7 +106,7 @@ std::vector<std::uint8_t> IndexFileBytes(const CQVInternStruct& intern, int lang
   qv::ByteWriter writer;
   const int count = std::clamp(intern.m_imagesInUse, 0, static_cast<int>(intern.m_images.size()));
   for (int image = 0; image < count; ++image) {
-    std::array<std::uint8_t, 12> name{};
+    std::array<std::uint8_t, kIndexNameSize> name{};
     GetImageIndexName(intern.m_images[static_cast<std::size_t>(image)], language, name);
     writer.Bytes(name);
     writer.U32LE(static_cast<std::uint32_t>(intern.GetImageFileSize(image, language)));

@@ -105,7 +105,7 @@ std::filesystem::path GetImagePath(const IMAGEDEF& image, int language) {
   return ImageSlotPath(resolved, name);
 }
 
-bool GetImageIndexName(const IMAGEDEF& image, int language, std::array<std::uint8_t, 12>& indexName) {
+bool GetImageIndexName(const IMAGEDEF& image, int language, std::array<std::uint8_t, kIndexNameSize>& indexName) {
   const int resolved = ResolveImageSlot(image, language);
   if (resolved < 0) return false;
   const std::u16string& name = image.slot[static_cast<std::size_t>(resolved)].fileName;

@@ -67,4 +67,7 @@ bool DrawImageText(IMAGEDEF& image, int language, const ImageText& text);
 bool DecodeImage(IMAGEDEF& image, int language, const platform::Bitmap* background);
 const platform::Bitmap* GetImageBitmap(IMAGEDEF& image, int language, const platform::Bitmap* background);
 std::filesystem::path GetImagePath(const IMAGEDEF& image, int language);
-bool GetImageIndexName(const IMAGEDEF& image, int language, std::array<std::uint8_t, 12>& name);
+// An index file's record per image: its 12-byte name and its size as 32 bits.
+inline constexpr std::size_t kIndexNameSize = 12;
+inline constexpr int kIndexRecordSize = kIndexNameSize + 4;
+bool GetImageIndexName(const IMAGEDEF& image, int language, std::array<std::uint8_t, kIndexNameSize>& name);

@@ -9,18 +9,13 @@
 #include "base/Utf16.h"
 #include "recorder/QVDevice.h"
 #include "recorder/RecorderName.h"
+#include "recorder/TransferProgress.h"
 
 namespace {
 
 constexpr char16_t kParent[] = u"..";
 constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";
 constexpr int kMaxImageNumber = 255;
-
-void ShowProgress(platform::Progress* progress, std::u16string_view text) {
-  if (progress != nullptr) progress->SetText(text);
-}
-
-std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
 
 // Only a plain 8.3 name becomes a local name: nothing the recorder lists can leave `folder`.
 std::optional<std::filesystem::path> LocalCopyPath(const std::filesystem::path& folder, const std::u16string& name) {
@@ -73,7 +68,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
     const long long count = static_cast<long long>(m_dirFiles.size());
     for (long long i = 0; i < count; ++i) {
       const std::u16string& name = m_dirFiles[static_cast<std::size_t>(i)].name;
-      ShowProgress(progress, title + u" ( " + Number(i + 1) + u"/" + Number(count) + u" )");
+      ShowProgress(progress, title + u" ( " + ProgressNumber(i + 1) + u"/" + ProgressNumber(count) + u" )");
       const std::optional<std::filesystem::path> local = LocalCopyPath(localFolder, name);
       if (!local || !ReadFile(name, *local)) break;
       m_copiedFiles.push_back({name, false, false});

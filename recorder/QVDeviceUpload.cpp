@@ -20,16 +20,9 @@ constexpr char16_t kParent[] = u"..";
 constexpr std::uint32_t kRootUploadPauseMs = 300;
 // Asks the version table for every image and language the program knows.
 constexpr float kEveryVersion = 999.9f;
-constexpr int kIndexRecordSize = 16;
 // Sets numbered from here on have tiles of their own to upload.
 constexpr std::uint8_t kFirstUploadedTile = 155;
 constexpr std::uint8_t kFactorySetCount = GWSDEF::kLastFactorySet - GWSDEF::kFirstFactorySet + 1;
-
-void ShowProgress(platform::Progress* progress, std::u16string_view text) {
-  if (progress != nullptr) progress->SetText(text);
-}
-
-std::u16string Number(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
 
 // The recorder's names of a language's image folder and of its index file in the root.
 std::u16string RecorderFolderName(int language) { return qv::AsciiToUtf16(qv::LanguageCode(language)); }
@@ -79,7 +72,7 @@ void QueueMissingImages(CQVDevice& device, int language) {
   const auto& listed = device.m_langDirFiles[static_cast<std::size_t>(language)];
   const int count = std::min<int>(GetImageCountForVersion(device.m_intern, kEveryVersion), kDisplayImageRecords);
   for (int image = 0; image < count; ++image) {
-    std::array<std::uint8_t, 12> indexName{};
+    std::array<std::uint8_t, kIndexNameSize> indexName{};
     if (!GetImageIndexName(device.m_intern.m_images[static_cast<std::size_t>(image)], language, indexName) ||
         indexName[0] == 0)
       continue;
@@ -121,7 +114,7 @@ bool DeleteMarked(CQVDevice& device, platform::Progress* progress) {
   for (const DIRFILEDEF& entry : device.m_rootFiles) {
     if (!entry.marked) continue;
     const bool deleted = device.DeleteFile(entry.name);
-    ShowProgress(progress, deleting + u" " + Number(++number) + u"/" + Number(marked));
+    ShowProgress(progress, deleting + u" " + ProgressNumber(++number) + u"/" + ProgressNumber(marked));
     if (!deleted) return false;
   }
   return true;

@@ -1,4 +1,4 @@
-// The KByte progress text that uploads and flashing share.
+// The progress texts that the recorder's transfers share.
 #include "recorder/TransferProgress.h"
 
 #include "base/Numbers.h"
@@ -10,6 +10,12 @@ namespace {
 std::u16string KBytes(int bytes) { return qv::AsciiToUtf16(qv::FormatPadded(bytes / 1024, 3)); }
 
 }  // namespace
+
+void ShowProgress(platform::Progress* progress, std::u16string_view text) {
+  if (progress != nullptr) progress->SetText(text);
+}
+
+std::u16string ProgressNumber(long long value) { return qv::AsciiToUtf16(qv::FormatInt(value)); }
 
 std::u16string TransferProgressText(int done, int total, qv::TextId subject) {
   return u"( " + KBytes(done) + u"/" + KBytes(total) + u" KBytes ) " +
