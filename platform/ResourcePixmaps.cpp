@@ -8,6 +8,7 @@
 
 #include "base/Numbers.h"
 #include "platform/BuiltPictures.h"
+#include "platform/GuiSession.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -40,6 +41,14 @@ QList<QPixmap> MaskedImageList(int id, int imageWidth, QColor transparent) {
     images.append(QPixmap::fromImage(strip.copy(left, 0, imageWidth, strip.height())));
   }
   return images;
+}
+
+QImage BitmapImage(const Bitmap& bitmap) {
+  if (bitmap.IsNull()) return {};
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  detail::CopyToRows(bitmap, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
+  return image;
 }
 
 QIcon ProgramIcon(int id) {
