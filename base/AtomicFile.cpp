@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/FileSystem.h"
 
@@ -146,6 +147,19 @@ bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<cons
     if (created != NewFileResult::AlreadyThere) return created == NewFileResult::Written;
   }
   return SaveFileAtomic(target, bytes);
+}
+
+bool CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
+  if (in == nullptr) return false;
+  AtomicFile out(target);
+  std::vector<std::uint8_t> chunk(kChunk);
+  std::size_t read = 0;
+  while ((read = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0) {
+    if (!out.Write(std::span(chunk).first(read))) return false;
+  }
+  return std::ferror(in.get()) == 0 && out.Commit();
 }
 
 }  // namespace qv

@@ -42,4 +42,8 @@ bool SaveFileAtomic(const std::filesystem::path& target, std::span<const std::ui
 // not exist yet is written directly and removed again when the write fails.
 bool SaveFileAtomicIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// Copies the file `source` to `target` atomically: the target, replaced or new, appears only
+// once every byte was copied. False when the source cannot be read or the target written.
+bool CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
+
 }  // namespace qv

@@ -149,3 +149,27 @@ TEST(AtomicFile, ANewFileWhoseWriteFailsIsNotLeftBehind) {
   ASSERT_TRUE(qv::SaveFileAtomicIfChanged(target, {}));
   EXPECT_EQ(qv::ReadWholeFile(target, 10), Bytes(0, 0));
 }
+
+TEST(AtomicFile, ACopyReplacesTheTargetOnlyOnceEveryByteCame) {
+  qvtest::TempFolder folder;
+  const auto source = folder.Path() / "logo.bmp";
+  const auto target = folder.Path() / "copy" / "logo.bmp";
+  std::filesystem::create_directories(target.parent_path());
+  std::vector<std::uint8_t> bytes(150000);  // more than one chunk of the copy
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  ASSERT_TRUE(qv::SaveFileAtomic(source, bytes));
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(5, 1)));
+
+  EXPECT_FALSE(qv::CopyFileAtomic(folder.Path() / "missing.bmp", target));
+  EXPECT_FALSE(qv::CopyFileAtomic(folder.Path() / "copy", target)) << "a folder is no file to copy";
+  {
+    qvtest::FileSizeLimit limit(4096);
+    EXPECT_FALSE(qv::CopyFileAtomic(source, target));
+  }
+  EXPECT_EQ(qv::ReadWholeFile(target, 1000), Bytes(5, 1));
+  EXPECT_EQ(EntriesIn(target.parent_path()), 1u);
+
+  EXPECT_TRUE(qv::CopyFileAtomic(source, target));
+  EXPECT_EQ(qv::ReadWholeFile(target, bytes.size()), bytes);
+  EXPECT_EQ(EntriesIn(target.parent_path()), 1u);
+}
