@@ -27,8 +27,17 @@ int ReadPrintLimits() { return platform::Profile::GetProfileInt(kReport, kPrintL
 
 bool WritePrintLimits(int printLimits) { return platform::Profile::WriteProfileInt(kReport, kPrintLimits, printLimits); }
 
-std::u16string ReadLogoFileName() { return platform::Profile::GetProfileString(kReport, kLogoFileName, {}); }
+std::u16string ReadLogoFileName() { return LogoFileNameOf(platform::Profile::GetProfileString(kReport, kLogoFileName, {})); }
 
-bool WriteLogoFileName(std::u16string_view fileName) { return platform::Profile::WriteProfileString(kReport, kLogoFileName, fileName); }
+bool WriteLogoFileName(std::u16string_view fileName) {
+  return platform::Profile::WriteProfileString(kReport, kLogoFileName, LogoFileNameOf(fileName));
+}
+
+std::u16string LogoFileNameOf(std::u16string_view value) {
+  const std::size_t separator = value.find_last_of(u"/\\");
+  const std::u16string_view name = separator == std::u16string_view::npos ? value : value.substr(separator + 1);
+  if (name == u"." || name == u"..") return {};
+  return std::u16string(name);
+}
 
 }  // namespace qv

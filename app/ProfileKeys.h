@@ -16,8 +16,13 @@ bool WriteMeasFolder(const std::filesystem::path& folder);
 int ReadPrintLimits();
 bool WritePrintLimits(int printLimits);
 
-// "Report"/"LogoFileName": the chosen report logo; empty (the standard logo) when unset.
+// "Report"/"LogoFileName": the file name of the chosen report logo in the data root; empty
+// (the standard logo) when unset. Only a file name is kept: a value holding a folder, with
+// either separator, is cut to the name after its last separator, both when read and written.
 std::u16string ReadLogoFileName();
 bool WriteLogoFileName(std::u16string_view fileName);
+// The file name a logo value stands for: the part after its last slash or backslash; empty for "."
+// and "..", which name no file.
+std::u16string LogoFileNameOf(std::u16string_view value);
 
 }  // namespace qv

@@ -31,4 +31,30 @@ TEST(ProfileKeys, UnsetValuesReadAsTheirDefaultsAndWrittenOnesBack) {
   EXPECT_EQ(Profile::GetProfileString(u"Report", u"LogoFileName", u""), u"logo.bmp");
 }
 
+// A logo value that names a folder too (an older profile, an edited one) must never lead the
+// report out of the data root: only its file name counts, read or written.
+TEST(ProfileKeys, TheLogoValueIsReducedToItsFileName) {
+  qvtest::TempFolder temp;
+  ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+  Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
+  const struct {
+    std::u16string stored;
+    std::u16string read;
+  } cases[] = {
+      {u"logo.bmp", u"logo.bmp"},
+      {u"/etc/passwd", u"passwd"},
+      {u"C:\\Users\\Mayer\\Bilder\\firma.jpg", u"firma.jpg"},
+      {u"../../secret.png", u"secret.png"},
+      {u"Bilder/", u""},
+      {u"..", u""},
+      {u"Logo Müller.gif", u"Logo Müller.gif"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Profile::WriteProfileString(u"Report", u"LogoFileName", c.stored));
+    EXPECT_EQ(qv::ReadLogoFileName(), c.read);
+    ASSERT_TRUE(qv::WriteLogoFileName(c.stored));
+    EXPECT_EQ(Profile::GetProfileString(u"Report", u"LogoFileName", u"-"), c.read);
+  }
+}
+
 }  // namespace
