@@ -111,7 +111,9 @@ void CBitmapPickerCombo::DrawItem(QPainter& painter, const QRect& rect, const pl
   }
 }
 
+// Until it has a picture, as large as a combo box of text.
 QSize CBitmapPickerCombo::sizeHint() const {
+  if (m_itemHeight == 0) return QComboBox::sizeHint();
   QStyleOptionComboBox option;
   initStyleOption(&option);
   return style()->sizeFromContents(QStyle::CT_ComboBox, &option, ItemBoxSize(), this);

@@ -3,8 +3,15 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <string_view>
 
+class CBitmapPickerCombo;
 class CQVDevice;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 
 class CDlgQVSettings : public QWidget {
  public:
@@ -17,9 +24,32 @@ class CDlgQVSettings : public QWidget {
 
   // The main dialog's objects, not owned.
   void SetDevice(CQVDevice* device) { m_device = device; }
-  // Enables the recorder's language and units (true only once its settings were read).
+  // Enables the recorder's language and units (true only once its settings were read), shows
+  // the parameter copy's units and, once the settings were read, its language list.
   void EnablePage(bool on);
 
  private:
+  enum UnitGroup { kAcceleration, kVelocity, kJerk, kUnitGroups };
+
+  void CreateControls();
+  void CreateUnitGroups();
+  void PlaceLanguageCombo();
+  void FillLanguageCombo();
+  void ShowUnits();
+  void ShowLogoName(std::u16string_view fileName);
+  void ShowMeasFolder();
+
+  void OnUnit(UnitGroup group, int unit);
+  void OnLanguageSelected(int index);
+  void OnPrintLimits(bool checked);
+  void OnChooseLogo();
+  void OnCalibrateTouchscreen();
+  void OnChooseMeasFolder();
+
   CQVDevice* m_device = nullptr;
+  CBitmapPickerCombo* m_languages = nullptr;
+  std::array<QButtonGroup*, kUnitGroups> m_units{};
+  QCheckBox* m_printLimits = nullptr;
+  QLabel* m_logoName = nullptr;
+  QLineEdit* m_measFolder = nullptr;
 };
