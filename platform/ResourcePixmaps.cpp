@@ -8,7 +8,6 @@
 
 #include "base/Numbers.h"
 #include "platform/BuiltPictures.h"
-#include "platform/GuiSession.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -16,17 +15,8 @@ namespace {
 
 QImage MaskedImage(int id, QColor transparent) {
   const std::optional<Bitmap> bitmap = Resources::LoadBitmap(id);
-  if (!bitmap || bitmap->IsNull()) return {};
-  const std::uint32_t key = transparent.rgb() & 0x00FFFFFFu;
-  QImage image(bitmap->width, bitmap->height, QImage::Format_ARGB32);
-  for (int y = 0; y < bitmap->height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < bitmap->width; ++x) {
-      const std::uint32_t pixel = bitmap->At(x, y);
-      line[x] = pixel == key ? 0u : 0xFF000000u | pixel;
-    }
-  }
-  return image;
+  if (!bitmap) return {};
+  return MaskedBitmapImage(*bitmap, transparent);
 }
 
 }  // namespace
@@ -43,11 +33,18 @@ QList<QPixmap> MaskedImageList(int id, int imageWidth, QColor transparent) {
   return images;
 }
 
-QImage BitmapImage(const Bitmap& bitmap) {
+QImage MaskedBitmapImage(const Bitmap& bitmap, QColor transparent) {
   if (bitmap.IsNull()) return {};
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  const std::uint32_t key = transparent.rgb() & 0x00FFFFFFu;
+  QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
   if (image.isNull()) return {};
-  detail::CopyToRows(bitmap, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
+  for (int y = 0; y < bitmap.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.width; ++x) {
+      const std::uint32_t pixel = bitmap.At(x, y);
+      line[x] = pixel == key ? 0u : 0xFF000000u | pixel;
+    }
+  }
   return image;
 }
 

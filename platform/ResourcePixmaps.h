@@ -1,6 +1,6 @@
 // The program's bitmap and icon resources as Qt pictures for its windows: masked by their
 // transparent colour, cut into image lists, and the program icon; and any platform::Bitmap (a
-// display image's screen bitmap) as a Qt image. Only GUI code includes this header; recorder
+// display image's screen bitmap) as a Qt image with its transparent colour masked. Only GUI code includes this header; recorder
 // code reads bitmaps through platform/Resources.h.
 #pragma once
 
@@ -22,8 +22,9 @@ QPixmap MaskedBitmap(int id, QColor transparent);
 // MaskedBitmap does; a narrower rest at the right is no image. Empty when there is no bitmap.
 QList<QPixmap> MaskedImageList(int id, int imageWidth, QColor transparent);
 
-// The bitmap's pixels unchanged, opaque; a null image for a null bitmap.
-QImage BitmapImage(const Bitmap& bitmap);
+// The bitmap's pixels with every pixel of the colour `transparent` see-through, the others
+// opaque; a null image for a null bitmap.
+QImage MaskedBitmapImage(const Bitmap& bitmap, QColor transparent);
 
 // Icon resource `id` in every size the program has of it; a null icon when it has none.
 QIcon ProgramIcon(int id);

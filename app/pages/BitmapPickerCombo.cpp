@@ -14,6 +14,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ResourcePixmaps.h"
+#include "recorder/ImageDef.h"
 
 // The items' bitmaps. It has no insertRows, so the combo box's own addItem and insertItem,
 // which insert through it, add nothing.
@@ -94,9 +95,11 @@ void CBitmapPickerCombo::DrawItem(QPainter& painter, const QRect& rect, const pl
   if (!state.disabled) painter.fillRect(rect, palette.color(state.selected ? QPalette::Highlight : QPalette::Base));
   if (bitmap != nullptr && !bitmap->IsNull()) {
     // Centred with the integer halves of the rectangle (right edge exclusive) and the picture.
+    // The pictures are display images decoded without a background: their see-through areas
+    // are pure white, which no recorder pixel gives, and show the item's colour.
     const int x = rect.left() + rect.width() / 2 - bitmap->width / 2;
     const int y = rect.top() + rect.height() / 2 - bitmap->height / 2;
-    painter.drawImage(x, y, platform::BitmapImage(*bitmap));
+    painter.drawImage(x, y, platform::MaskedBitmapImage(*bitmap, QColor::fromRgb(kImageWhite)));
   }
   if (!state.disabled && state.focus) {
     // A dotted frame of every other pixel on the item's edge, in the colour of its text.

@@ -16,7 +16,7 @@ constexpr QRgb kOutside = 0xFFFF00FFu;  // what lies under a drawing before it
 const QColor kHighlight(0x10, 0x20, 0xC0);
 const QColor kWindow(0xF0, 0xF0, 0xE0);
 
-// A picture whose pixels all differ, with a white one among them (nothing is masked).
+// A picture whose pixels all differ, with a pure white one among them: a see-through pixel.
 platform::Bitmap Picture(int width, int height, std::uint32_t seed) {
   platform::Bitmap bitmap(width, height, 0);
   for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = (seed + 0x010305u * static_cast<std::uint32_t>(i)) & 0xFFFFFFu;
@@ -33,11 +33,13 @@ void UseColours(QWidget& widget) {
   widget.setPalette(palette);
 }
 
-// The picture lies at `origin` of `image`, pixel for pixel.
-bool ShowsPicture(const QImage& image, QPoint origin, const platform::Bitmap& bitmap) {
+// The picture lies at `origin` of `image`, pixel for pixel, its pure white pixels showing
+// `under`, the colour beneath the picture.
+bool ShowsPicture(const QImage& image, QPoint origin, const platform::Bitmap& bitmap, QRgb under) {
   for (int y = 0; y < bitmap.height; ++y) {
     for (int x = 0; x < bitmap.width; ++x) {
-      if (image.pixel(origin.x() + x, origin.y() + y) != (0xFF000000u | bitmap.At(x, y))) return false;
+      const QRgb expected = bitmap.At(x, y) == 0xFFFFFFu ? under : 0xFF000000u | bitmap.At(x, y);
+      if (image.pixel(origin.x() + x, origin.y() + y) != expected) return false;
     }
   }
   return true;
@@ -72,6 +74,8 @@ class BitmapPickerComboQTest : public QObject {
     const platform::Bitmap empty;
     CBitmapPickerCombo combo;
     QCOMPARE(combo.ItemBoxSize(), QSize(2, 6));
+    // Without pictures as large as a combo box of text, so that a page can place it empty.
+    QCOMPARE(combo.sizeHint(), QComboBox().sizeHint());
 
     QCOMPARE(combo.InsertBitmapItem(-1, &flat), 0);
     QCOMPARE(combo.InsertBitmapItem(0, &wide), 0);
@@ -149,7 +153,7 @@ class BitmapPickerComboQTest : public QObject {
     }
     const QPoint origin = Centred(rect, picture);
     QCOMPARE(origin, QPoint(15, 11));
-    if (withPicture) QVERIFY(ShowsPicture(image, origin, picture));
+    if (withPicture) QVERIFY(ShowsPicture(image, origin, picture, fill));
     QCOMPARE(image.pixel(origin + QPoint(8, 0)), fill);
     QCOMPARE(image.pixel(rect.left() + 3, rect.top() + 3), fill);
     QVERIFY(EdgeIs(image, rect.adjusted(-1, -1, 1, 1), kOutside));
@@ -180,7 +184,7 @@ class BitmapPickerComboQTest : public QObject {
       QCOMPARE(rect.height(), 28 + 6);
       const QRgb fill = row == 1 ? kHighlight.rgb() : kWindow.rgb();
       QCOMPARE(shot.pixel(rect.left() + 1, rect.top() + 1), fill);
-      if (row < 3) QVERIFY2(ShowsPicture(shot, Centred(rect, pictures[row]), pictures[row]), qPrintable(QString::number(row)));
+      if (row < 3) QVERIFY2(ShowsPicture(shot, Centred(rect, pictures[row]), pictures[row], fill), qPrintable(QString::number(row)));
     }
     combo.hidePopup();
   }
@@ -212,25 +216,25 @@ class BitmapPickerComboQTest : public QObject {
     const QPoint besidePicture = origin + QPoint(-2, picture.height / 2);
 
     QImage shot = combo.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(ShowsPicture(shot, origin, picture));
+    QVERIFY(ShowsPicture(shot, origin, picture, kWindow.rgb()));
     QCOMPARE(shot.pixel(besidePicture), kWindow.rgb());
 
     combo.setFocus();
     QTRY_VERIFY(combo.hasFocus());
     shot = combo.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(ShowsPicture(shot, origin, picture));
+    QVERIFY(ShowsPicture(shot, origin, picture, kHighlight.rgb()));
     QCOMPARE(shot.pixel(besidePicture), kHighlight.rgb());
 
     combo.setEnabled(false);
     shot = combo.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(ShowsPicture(shot, origin, picture));
+    QVERIFY(ShowsPicture(shot, origin, picture, shot.pixel(origin - QPoint(1, 0))));  // the white pixel at the top left
     QVERIFY(shot.pixel(besidePicture) != kHighlight.rgb());
     QVERIFY(shot.pixel(besidePicture) != kWindow.rgb());
 
     combo.setEnabled(true);
     combo.setCurrentIndex(0);
     shot = combo.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(!ShowsPicture(shot, origin, picture));
+    QVERIFY(!ShowsPicture(shot, origin, picture, kWindow.rgb()));
   }
 };
 
