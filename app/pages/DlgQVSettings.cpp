@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/ProfileKeys.h"
 #include "app/pages/BitmapPickerCombo.h"
@@ -75,6 +77,8 @@ constexpr int kUnitButtonStep = 26;
 constexpr int kUnitButtonWidth = 25;
 constexpr int kUnitButtonHeight = 8;
 constexpr int kLabelHeight = 11;
+// The inner right edge of the units' group box 1030 (7 + 210), less a margin.
+constexpr int kUnitRowRight = 214;
 
 constexpr Rect kLanguageCombo{11, 17, 204, 150};
 // The recorder's language list has this many entries; the entries beyond it show this image.
@@ -166,9 +170,11 @@ void CDlgQVSettings::CreateControls() {
 // Each row: its label, then its radio buttons, disabled until the settings were read. A click
 // counts even on the button already checked.
 void CDlgQVSettings::CreateUnitGroups() {
+  std::vector<QLabel*> labels;
   for (int group = 0; group < kUnitGroups; ++group) {
     const UnitRow& row = kUnitRows[group];
-    PlaceWithText<QLabel>(*this, row.labelId, {kUnitLabelX, row.y, kUnitLabelWidth, kLabelHeight}, UIText(row.label));
+    labels.push_back(
+        PlaceWithText<QLabel>(*this, row.labelId, {kUnitLabelX, row.y, kUnitLabelWidth, kLabelHeight}, UIText(row.label)));
     m_units[group] = new QButtonGroup(this);
     for (int unit = 0; unit < static_cast<int>(row.buttons.size()); ++unit) {
       const Rect rect{kUnitButtonX + unit * kUnitButtonStep, row.y, kUnitButtonWidth, kUnitButtonHeight};
@@ -178,6 +184,44 @@ void CDlgQVSettings::CreateUnitGroups() {
     }
     connect(m_units[group], &QButtonGroup::idClicked, this,
             [this, group](int unit) { OnUnit(static_cast<UnitGroup>(group), unit); });
+  }
+  FitUnitColumns(labels);
+}
+
+// The template's columns are too narrow for a unit with its indicator in some styles and fonts
+// ("m/s²" lost its "²"). A column is widened to its widest button, the columns after it move
+// right to keep clear of it, and when the last would pass the group box's edge all move left,
+// never over the labels' text; the rows stay aligned.
+void CDlgQVSettings::FitUnitColumns(const std::vector<QLabel*>& labels) {
+  const platform::DialogUnits units = platform::DialogUnits::OfDialogFont();
+  std::vector<int> left;
+  std::vector<int> width;
+  for (const QButtonGroup* group : m_units) {
+    for (QAbstractButton* button : group->buttons()) {
+      const auto column = static_cast<std::size_t>(group->id(button));
+      if (column >= left.size()) {
+        left.resize(column + 1, 0);
+        width.resize(column + 1, 0);
+      }
+      left[column] = button->x();
+      width[column] = std::max({width[column], button->width(), button->sizeHint().width()});
+    }
+  }
+  const int gap = units.ToPixelsX(kUnitButtonStep - kUnitButtonWidth);
+  for (std::size_t column = 1; column < left.size(); ++column) {
+    left[column] = std::max(left[column], left[column - 1] + width[column - 1] + gap);
+  }
+  int labelsEnd = 0;
+  for (const QLabel* label : labels) {
+    labelsEnd = std::max(labelsEnd, label->x() + label->fontMetrics().horizontalAdvance(label->text()));
+  }
+  const int overflow = left.back() + width.back() - units.ToPixelsX(kUnitRowRight);
+  const int shift = std::clamp(overflow, 0, std::max(0, left.front() - labelsEnd - gap));
+  for (const QButtonGroup* group : m_units) {
+    for (QAbstractButton* button : group->buttons()) {
+      const auto column = static_cast<std::size_t>(group->id(button));
+      button->setGeometry(left[column] - shift, button->y(), width[column], button->height());
+    }
   }
 }
 
@@ -236,7 +280,12 @@ void CDlgQVSettings::ShowLogoName(std::u16string_view fileName) {
   m_logoName->setText(QFontMetrics(m_logoName->font()).elidedText(name, Qt::ElideMiddle, m_logoName->width()));
 }
 
-void CDlgQVSettings::ShowMeasFolder() { m_measFolder->setText(ToQString(qv::PathToUtf16(g_MeasFolder))); }
+// The edit is disabled and cannot be scrolled: it shows the folder's end, the tooltip all of it.
+void CDlgQVSettings::ShowMeasFolder() {
+  const QString folder = ToQString(qv::PathToUtf16(g_MeasFolder));
+  m_measFolder->setText(folder);
+  m_measFolder->setToolTip(folder);
+}
 
 void CDlgQVSettings::OnUnit(UnitGroup group, int unit) {
   if (m_device == nullptr) return;
@@ -302,11 +351,13 @@ void CDlgQVSettings::OnCalibrateTouchscreen() {
 }
 
 // The new folder holds the measurements the measurements page transfers, opens and deletes
-// from now on.
+// from now on, so its list is refilled at once rather than at the next start.
 void CDlgQVSettings::OnChooseMeasFolder() {
-  if (const std::optional<std::filesystem::path> chosen = platform::ChooseFolderDialog({}, g_MeasFolder)) {
+  const std::optional<std::filesystem::path> chosen = platform::ChooseFolderDialog({}, g_MeasFolder);
+  if (chosen) {
     g_MeasFolder = *chosen;
     qv::WriteMeasFolder(*chosen);
   }
   ShowMeasFolder();
+  if (chosen && m_measFolderChanged) m_measFolderChanged();
 }

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CBitmapPickerCombo;
 class CQVDevice;
@@ -27,12 +30,16 @@ class CDlgQVSettings : public QWidget {
   // Enables the recorder's language and units (true only once its settings were read), shows
   // the parameter copy's units and, once the settings were read, its language list.
   void EnablePage(bool on);
+  // Called once the user chose a new measurement folder, for the main dialog to refill the
+  // measurements page's list from it.
+  void SetMeasFolderChanged(std::function<void()> changed) { m_measFolderChanged = std::move(changed); }
 
  private:
   enum UnitGroup { kAcceleration, kVelocity, kJerk, kUnitGroups };
 
   void CreateControls();
   void CreateUnitGroups();
+  void FitUnitColumns(const std::vector<QLabel*>& labels);
   void PlaceLanguageCombo();
   void FillLanguageCombo();
   void ShowUnits();
@@ -52,4 +59,5 @@ class CDlgQVSettings : public QWidget {
   QCheckBox* m_printLimits = nullptr;
   QLabel* m_logoName = nullptr;
   QLineEdit* m_measFolder = nullptr;
+  std::function<void()> m_measFolderChanged;
 };

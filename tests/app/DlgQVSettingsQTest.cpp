@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -180,6 +181,32 @@ class DlgQVSettingsQTest : public QObject {
     page.EnablePage(false);
     QVERIFY(!rig.Languages().isEnabled());
     for (const int id : kUnitButtons) QVERIFY(!rig.Find<QRadioButton>(id)->isEnabled());
+  }
+
+  // Each unit whole beside its indicator, inside the group box, clear of its neighbour and of
+  // the labels' text, and each column aligned over the rows.
+  void theUnitButtonsShowTheirWholeTexts() {
+    PageRig rig;
+    CDlgQVSettings& page = rig.MakePage();
+    page.show();
+    const QRect box = rig.Find<QWidget>(1030)->geometry();
+    int labelsEnd = 0;
+    for (const int id : {1031, 1032, 1033}) {
+      const QLabel& label = *rig.Find<QLabel>(id);
+      labelsEnd = std::max(labelsEnd, label.x() + label.fontMetrics().horizontalAdvance(label.text()));
+    }
+    const std::vector<std::vector<int>> rows = {{1034, 1039, 1040, 1041, 1042}, {1043, 1044}, {1045, 1046}};
+    for (const std::vector<int>& row : rows) {
+      for (std::size_t column = 0; column < row.size(); ++column) {
+        const QRadioButton& button = *rig.Find<QRadioButton>(row[column]);
+        const QRect place = button.geometry();
+        QVERIFY2(place.width() >= button.sizeHint().width(), qPrintable(button.text()));
+        QVERIFY2(box.contains(place), qPrintable(button.text()));
+        QVERIFY2(place.left() > labelsEnd, qPrintable(button.text()));
+        if (column > 0) QVERIFY(place.left() > rig.Find<QRadioButton>(row[column - 1])->geometry().right());
+        QCOMPARE(place.left(), rig.Find<QRadioButton>(rows[0][column])->x());
+      }
+    }
   }
 
   void aUnitClickStoresItRecomputesAndMarksTheSettingsChanged_data() {
@@ -394,7 +421,8 @@ class DlgQVSettingsQTest : public QObject {
     PageRig rig;
     qvtest::TempFolder elsewhere;
     const fs::path before = g_MeasFolder;
-    rig.MakePage();
+    int refills = 0;
+    rig.MakePage().SetMeasFolderChanged([&refills] { ++refills; });
     QLineEdit& shown = *rig.Find<QLineEdit>(1075);
     QCOMPARE(shown.text(), QString::fromStdString(before.string()));
 
@@ -403,12 +431,15 @@ class DlgQVSettingsQTest : public QObject {
     QCOMPARE(g_MeasFolder, before);
     QCOMPARE(platform::Profile::GetProfileString(u"Settings", u"MeasFolder", u"-"), std::u16string(u"-"));
     QCOMPARE(shown.text(), QString::fromStdString(before.string()));
+    QCOMPARE(refills, 0);
 
     rig.dialogs.QueuePath(elsewhere.Path());
     QTest::mouseClick(rig.Find<QPushButton>(1073), Qt::LeftButton);
     QCOMPARE(g_MeasFolder, elsewhere.Path());
     QCOMPARE(qv::ReadMeasFolder({}), elsewhere.Path());
     QCOMPARE(shown.text(), QString::fromStdString(elsewhere.Path().string()));
+    QCOMPARE(shown.toolTip(), shown.text());
+    QCOMPARE(refills, 1);
 
     QCOMPARE(rig.dialogs.FolderStarts(), (std::vector<fs::path>{before, before}));
     QCOMPARE(rig.dialogs.Unexpected(), 0);
