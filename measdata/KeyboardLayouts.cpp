@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-std::array<std::array<KEYDEF, kKeysPerLanguage>, kKeyboardLanguages> g_KeyboardLayouts{};
+std::array<std::array<KEYDEF, kKeysPerLanguage>, qv::kRecorderLanguages> g_KeyboardLayouts{};
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::u16string_view kUsKeys =
     u"1234567890-" u"QWERTYUIOP[]" u"ASDFGHJKL;'\\" u"ZXCVBNM,./=" u"!@#$%^&*()_" u"qwertyuiop{}" u"asdfghjkl:\"|" u"zxcvbnm<>?+";
 
 // Each language's characters, all eight rows joined in key order.
-constexpr std::u16string_view kLanguageKeys[kKeyboardLanguages] = {
+constexpr std::u16string_view kLanguageKeys[qv::kRecorderLanguages] = {
     kUsKeys,
     u"1234567890ß" u"QWERTZUIOPÜ+" u"ASDFGHJKLÖÄ#" u"<YXCVBNM,.-" u"!\"§$%&/()=?" u"qwertzuiopü*" u"asdfghjklöä'" u">yxcvbnm;:_",
     kUsKeys,
@@ -56,7 +56,7 @@ static_assert(EveryLanguageHasAllKeys(), "each language names one character per 
 }  // namespace
 
 void InitKeyboardLayouts() {
-  for (int language = 0; language < kKeyboardLanguages; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     auto& keys = g_KeyboardLayouts[static_cast<std::size_t>(language)];
     for (const KeyRow& row : kRows) {
       for (int j = 0; j < row.count; ++j) {
@@ -73,7 +73,7 @@ void InitKeyboardLayouts() {
 
 char16_t KeyCodeToChar(int language, int keyCode) {
   if (keyCode == kSpaceKeyCode) return u' ';
-  if (language < 0 || language >= kKeyboardLanguages) return 0;
+  if (language < 0 || language >= qv::kRecorderLanguages) return 0;
   for (const KEYDEF& key : g_KeyboardLayouts[static_cast<std::size_t>(language)])
     if (key.keyCode == keyCode) return key.character;
   return 0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/FolderPaths.h"
+
 struct KEYDEF {
   std::uint8_t keyCode = 0;
   char16_t character = 0;
@@ -12,11 +14,10 @@ struct KEYDEF {
   std::int32_t y = 0;
 };
 
-constexpr int kKeyboardLanguages = 15;
 constexpr int kKeysPerLanguage = 92;
 constexpr std::uint8_t kSpaceKeyCode = 148;
 
-extern std::array<std::array<KEYDEF, kKeysPerLanguage>, kKeyboardLanguages> g_KeyboardLayouts;
+extern std::array<std::array<KEYDEF, kKeysPerLanguage>, qv::kRecorderLanguages> g_KeyboardLayouts;
 
 // Fills g_KeyboardLayouts; called once at start-up.
 void InitKeyboardLayouts();

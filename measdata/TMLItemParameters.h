@@ -127,7 +127,7 @@ class CTMLItemParameters : public CTMLItem {
   std::uint8_t m_limitSetCount = 0;
   // Per entry: image number, flag byte 1, flag byte 2, the entry's own index.
   std::array<std::array<std::uint8_t, 4>, kLanguageEntries> m_languages{};
-  std::uint8_t m_languageCount = 15;
+  std::uint8_t m_languageCount = qv::kRecorderLanguages;
   std::array<std::uint8_t, 32> m_identification{};  // serial number, calibration date (BCD)
   std::uint32_t m_recorderValue1 = 0;
   std::uint8_t m_activeLimitSet = 0;

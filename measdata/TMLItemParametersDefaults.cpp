@@ -24,7 +24,7 @@ constexpr FactorySet kFactorySets[] = {
 };
 
 // Per language: image number of its picture, flag byte 1 (0x20: decimal comma), flag byte 2.
-constexpr std::uint8_t kFactoryLanguages[15][3] = {
+constexpr std::uint8_t kFactoryLanguages[qv::kRecorderLanguages][3] = {
     {0x15, 0x21, 0x20}, {0x16, 0x20, 0x21}, {0x0F, 0x21, 0x20}, {0x9C, 0x21, 0x20}, {0x9D, 0x21, 0x20},
     {0xA0, 0x21, 0x20}, {0xB1, 0x21, 0x20}, {0xB2, 0x21, 0x20}, {0xB3, 0x21, 0x20}, {0xB4, 0x21, 0x20},
     {0xB5, 0x21, 0x20}, {0xB6, 0x20, 0x21}, {0xB7, 0x21, 0x20}, {0xB8, 0x21, 0x20}, {0xB9, 0x21, 0x20},
@@ -46,13 +46,13 @@ bool CTMLItemParameters::SetDefaults() {
   m_calibZ = m_calibX = m_calibY = kFactoryCalibration;
   m_jerkDenominator = 13300;
   for (int entry = 0; entry < kUnitCount; ++entry) m_units[entry].decimalCode = kFactoryDecimalCodes[entry];
-  m_languageCount = 15;
+  m_languageCount = qv::kRecorderLanguages;
   m_deviceLanguage = 0;
   m_accelerationUnit = m_velocityUnit = m_jerkUnit = 0;
   m_activeLimitSet = 0;
   m_recorderValue1 = 0;
   m_recorderValue2 = 0;
-  for (int entry = 0; entry < 15; ++entry)
+  for (int entry = 0; entry < qv::kRecorderLanguages; ++entry)
     m_languages[entry] = {kFactoryLanguages[entry][0], kFactoryLanguages[entry][1], kFactoryLanguages[entry][2],
                           static_cast<std::uint8_t>(entry)};
   m_limitSetCount = static_cast<std::uint8_t>(std::size(kFactorySets));

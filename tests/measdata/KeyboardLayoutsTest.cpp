@@ -28,7 +28,7 @@ TEST_F(KeyboardLayouts, DecodesKeyCodesPerLanguage) {
 }
 
 TEST_F(KeyboardLayouts, SpaceKeyInEveryLanguage) {
-  for (int language = 0; language < kKeyboardLanguages; ++language) EXPECT_EQ(KeyCodeToChar(language, 148), u' ');
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) EXPECT_EQ(KeyCodeToChar(language, 148), u' ');
 }
 
 TEST_F(KeyboardLayouts, CodesOutsideTheTableAndBadLanguagesGiveNoCharacter) {
@@ -37,7 +37,7 @@ TEST_F(KeyboardLayouts, CodesOutsideTheTableAndBadLanguagesGiveNoCharacter) {
 }
 
 TEST_F(KeyboardLayouts, EveryLanguageUsesEachCodeOnceAtTheSamePositions) {
-  for (int language = 0; language < kKeyboardLanguages; ++language) {
+  for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     std::set<int> codes;
     for (int key = 0; key < kKeysPerLanguage; ++key) {
       const KEYDEF& k = g_KeyboardLayouts[language][key];
