@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "base/UITextTable.h"
 #include "recorder/QVDevice.h"
@@ -164,6 +165,29 @@ TEST_F(Bootloader, EachAnswerToALineDecidesWhetherItIsSentAgain) {
       EXPECT_LT(caseRig.clock.NowMicroseconds(), start + 1020 * 1000) << "given up at 1000 ms";
     }
   }
+}
+
+// After each command the bootloader is given 30 ms before its answer is read, and 30 ms more
+// before the next command; its answers arrive within a byte time, so each wait shows whole.
+TEST_F(Bootloader, CommandsGoOutAfterTheirPauses) {
+  Loader().listenAfterMs = 0;
+  qvtest::IntelHexBuilder builder;
+  builder.Data(2, 16).EndOfFile();
+  ASSERT_TRUE(device.FlashFirmware(Image(builder), nullptr));
+  std::map<std::string, std::uint64_t> sent;  // when each command or line went out, in µs
+  std::uint64_t lastAnswerArrived = 0;
+  for (const qvtest::TranscriptEntry& entry : rig.line.Transcript()) {
+    if (entry.direction == Direction::ToRecorder)
+      sent.emplace(std::string(entry.bytes.begin(), entry.bytes.end()), entry.timeMicroseconds);
+    if (entry.direction == Direction::ToHost)
+      lastAnswerArrived = entry.timeMicroseconds + qvtest::SimulatedLine::ByteTimeMicroseconds(entry.bytes.size());
+  }
+  const std::string firstLine = builder.Lines().front() + "\r";
+  ASSERT_EQ(sent.count("~") + sent.count("1") + sent.count("2") + sent.count(firstLine) + sent.count("4"), 5u);
+  EXPECT_EQ(sent["1"] - sent["~"], 60000u);
+  EXPECT_EQ(sent["2"] - sent["1"], 60000u);
+  EXPECT_EQ(sent[firstLine] - sent["2"], 60000u);
+  EXPECT_EQ(sent["4"] - lastAnswerArrived, 30000u) << "after the answer to the last line";
 }
 
 TEST_F(Bootloader, ALineIsNotSentThroughAClosedBridge) {

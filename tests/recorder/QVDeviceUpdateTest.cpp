@@ -3,6 +3,8 @@
 // the retry that completes them, and the firmware image that is missing or damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
@@ -256,6 +258,43 @@ TEST_F(UpdateRun, AQueueForLanguage3UploadsItsImagesAndRewritesINDEX003) {
                                          upload, upload, u"Schreibe Parameter", u"Schreibe Benutzereinstellungen"}));
   EXPECT_EQ(QueuedFiles(), 0u);
   EXPECT_EQ(device.m_uploadBytes, 0);
+}
+
+// The recorder is given 300 ms after each file of the root queue: the next command goes out
+// that long after the answer that closed the file.
+TEST_F(UpdateRun, EachFileOfTheRootQueueIsFollowedBy300Ms) {
+  rig.recorder.firmwareVersion = "1.30";
+  ASSERT_TRUE(device.UpdateImageLists(nullptr));
+  for (const char* name : {"A.BIN", "B.BIN"}) {
+    ASSERT_TRUE(qv::SaveFileAtomic(root.Path() / name, Bytes(10, 7)));
+    device.AddUploadFile(root.Path() / name, 10);
+  }
+  rig.line.ClearTranscript();
+  ASSERT_TRUE(device.UpdateDevice(false, nullptr));
+  EXPECT_EQ(rig.recorder.Events(), (Strings{"write A.BIN 10", "write B.BIN 10", "parameters", kUserFile}));
+
+  const auto& transcript = rig.line.Transcript();
+  const auto naming = [](const std::string& name) {
+    return [name](const qvtest::TranscriptEntry& entry) {
+      return entry.direction == Direction::ToRecorder &&
+             std::search(entry.bytes.begin(), entry.bytes.end(), name.begin(), name.end()) != entry.bytes.end();
+    };
+  };
+  // The last command about each file, and the first command after it.
+  for (const std::string& name : {std::string("A.BIN"), std::string("B.BIN")}) {
+    SCOPED_TRACE(name);
+    const auto last = std::find_if(transcript.rbegin(), transcript.rend(), naming(name));
+    ASSERT_TRUE(last != transcript.rend());
+    const auto answer = last.base();  // the entry after it
+    ASSERT_TRUE(answer < transcript.end() && answer->direction == Direction::ToHost);
+    const auto next = std::find_if(answer, transcript.end(), [](const qvtest::TranscriptEntry& entry) {
+      return entry.direction == Direction::ToRecorder;
+    });
+    ASSERT_TRUE(next < transcript.end());
+    const std::uint64_t answered =
+        answer->timeMicroseconds + qvtest::SimulatedLine::ByteTimeMicroseconds(answer->bytes.size());
+    EXPECT_EQ(next->timeMicroseconds - answered, 300000u);
+  }
 }
 
 // With firmware: from 1.28 on the files go first, before that the firmware; a recorder that
