@@ -40,6 +40,22 @@ bool MoveFileNoOverwrite(const std::filesystem::path& from, const std::filesyste
   return true;
 }
 
+bool RemoveFilesIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return false;
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+    std::error_code statusError;
+    // A link goes whatever it points at; removing it never touches its target.
+    if (it->symlink_status(statusError).type() != std::filesystem::file_type::directory) files.push_back(it->path());
+  }
+  if (error) return false;
+  // Removed after the walk: a folder changed while it is walked may skip entries.
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file, error);
+  return true;
+}
+
 std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder, std::string_view name) {
   std::error_code error;
   const std::filesystem::path exact = folder / std::filesystem::path(std::string(name));

@@ -16,6 +16,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 // Renames `from` to `to`; refuses (false, nothing moved) when `to` already exists.
 bool MoveFileNoOverwrite(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Removes every entry of `folder` but its sub-folders; false when the folder cannot be listed.
+bool RemoveFilesIn(const std::filesystem::path& folder);
+
 // The entry of `folder` whose name equals `name` ignoring ASCII case; the exact match wins.
 std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder, std::string_view name);
 

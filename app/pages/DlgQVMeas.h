@@ -2,10 +2,19 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+#include <filesystem>
+#include <vector>
 
-class CQVDevice;
+class CButtonST;
 class CChartContainer;
+class CQVDevice;
 class CTMLFile;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+struct DIRFILEDEF;
 
 class CDlgQVMeas : public QWidget {
  public:
@@ -24,11 +33,53 @@ class CDlgQVMeas : public QWidget {
 
   // Rebuilds the list of saved measurements from the store; false when it cannot be listed.
   bool FillSavedList();
-  // Re-labels the selected saved entry from the open measurement.
+  // Re-labels the open measurement's saved entry with its title, which the report page may
+  // have changed.
   void UpdateSelectedEntry();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void CreateControls();
+  void OnReadRecorderMeasurements();
+  void OnPreviewSelection();
+  void OnTransfer();
+  void OnMarkForDeletion();
+  void OnOpenSaved();
+  void OnDeleteSaved();
+
+  // The recorder list from the recorder object's copied entries that are not marked.
+  void FillRecorderList();
+  void ClearRecorderList();
+  // The line under the recorder list that says how many names of the recorder were skipped.
+  void ShowSkippedNames(std::size_t count);
+  // The recorder entry an item of the recorder list stands for; null when the recorder object
+  // no longer holds it.
+  DIRFILEDEF* RecorderEntry(const QListWidgetItem& item) const;
+  std::vector<QListWidgetItem*> SelectedRecorderItems() const;
+  QListWidgetItem* AddSavedEntry(const QString& title, const std::filesystem::path& name);
+  const std::filesystem::path* SavedName(const QListWidgetItem& item) const;
+  // Asks to save the open measurement when it is modified; false when the open must not go on.
+  bool SaveOpenMeasurementFirst();
+
   CQVDevice* m_device = nullptr;
   CTMLFile* m_measurement = nullptr;
   CChartContainer* m_mainChart = nullptr;
+
+  // Children of the page.
+  QGroupBox* m_savedGroup = nullptr;
+  QListWidget* m_savedList = nullptr;
+  CButtonST* m_transferButton = nullptr;
+  CButtonST* m_deleteSavedButton = nullptr;
+  QGroupBox* m_recorderGroup = nullptr;
+  QListWidget* m_recorderList = nullptr;
+  QLabel* m_skippedNote = nullptr;
+  CButtonST* m_readButton = nullptr;
+  CButtonST* m_markButton = nullptr;
+  CChartContainer* m_preview = nullptr;
+
+  // File names of the saved measurements; a saved entry's data is its index here. Deleting an
+  // entry leaves its name, so the other entries' indices stay valid.
+  std::vector<std::filesystem::path> m_savedNames;
 };

@@ -1,6 +1,7 @@
 // Saving and moving files without losing what was there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <vector>
@@ -93,6 +94,26 @@ TEST(FileSystem, MoveRefusesToOverwrite) {
   EXPECT_TRUE(qv::MoveFileNoOverwrite(a, folder.Path() / "c.tml"));
   EXPECT_FALSE(std::filesystem::exists(a));
   EXPECT_FALSE(qv::MoveFileNoOverwrite(a, folder.Path() / "d.tml")) << "a missing source is a failure";
+}
+
+TEST(FileSystem, RemovingTheFilesOfAFolderKeepsItsSubFoldersAndWhatLinksPointAt) {
+  qvtest::TempFolder folder, outside;
+  const auto target = outside.Path() / "kept.tml";
+  ASSERT_TRUE(qv::SaveFileAtomic(target, Bytes(1, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "a.tml", Bytes(1, 2)));
+  std::filesystem::create_directory(folder.Path() / "sub");
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "sub" / "b.tml", Bytes(1, 3)));
+  std::filesystem::create_symlink(target, folder.Path() / "link.tml");
+  std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "linkedfolder");
+
+  EXPECT_TRUE(qv::RemoveFilesIn(folder.Path()));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+    left.push_back(std::filesystem::relative(entry.path(), folder.Path()).generic_string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"sub", "sub/b.tml"}));
+  EXPECT_EQ(qv::ReadWholeFile(target, 10), Bytes(1, 1));
+  EXPECT_FALSE(qv::RemoveFilesIn(folder.Path() / "none"));
 }
 
 TEST(FileSystem, FindsNamesAndExtensionsIgnoringCase) {
