@@ -247,6 +247,30 @@ class DlgQVMeasQTest : public QObject {
     QVERIFY(Names(qv::MeasTempFolder()) == (std::vector<std::string>{"M0002.TML", "M0004.TML"}));
   }
 
+  // Rides whose copies cannot move into the store stay unmarked and listed, and can go later.
+  void aRideThatCannotMoveStaysOnTheRecorder() {
+    PageRig& r = *m_rig;
+    r.AddRide("M0001.TML", 1);
+    r.AddRide("M0002.TML", 2);
+    r.Click(1006);
+    const fs::path store = g_MeasFolder;
+    g_MeasFolder = root().Path() / "none";
+    r.Select(r.RecorderList(), Title(1));
+    r.Select(r.RecorderList(), Title(2));
+    r.Click(1049);
+    QCOMPARE(Texts(*r.RecorderList()), (QStringList{Title(1), Title(2)}));
+    QCOMPARE(r.SavedList()->count(), 0);
+    QVERIFY(!r.device.m_copiedFiles[0].marked && !r.device.m_copiedFiles[1].marked);
+    QVERIFY(!r.device.m_markedForDeletion);
+    QCOMPARE(Names(qv::MeasTempFolder()), (std::vector<std::string>{"M0001.TML", "M0002.TML"}));
+
+    g_MeasFolder = store;
+    r.Select(r.RecorderList(), Title(2));
+    r.Click(1049);
+    QCOMPARE(Names(g_MeasFolder), std::vector<std::string>{"M0002.TML"});
+    QCOMPARE(Texts(*r.RecorderList()), QStringList{Title(1)});
+  }
+
   void readsTheSettingsFirstWhenTheyWereNotReadInThisRun() {
     PageRig& r = *m_rig;
     r.device.m_settingsRead = false;
