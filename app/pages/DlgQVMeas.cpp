@@ -67,6 +67,7 @@ constexpr TemplateRect kPreview{109, 271, 104, 57};
 constexpr int kSkippedNoteHeight = 10;
 
 // Texts of our own, for what the UI text table has no text.
+constexpr char16_t kOpenFailed[] = u"Die Messung konnte nicht geöffnet werden.";
 constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.";
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";
@@ -79,6 +80,18 @@ PromptAnswer Message(std::u16string_view text, TextId caption, PromptIcon icon, 
 
 PromptAnswer Message(TextId text, TextId caption, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) {
   return Message(g_UIText[text], caption, icon, buttons);
+}
+
+void NothingSelected() { Message(TextId::NoMeasurementSelected, TextId::CaptionNote, PromptIcon::Information); }
+
+// Both deletions, on the recorder and in the store, need a selection and a yes.
+bool ConfirmDeletion(bool anySelected) {
+  if (!anySelected) {
+    NothingSelected();
+    return false;
+  }
+  return Message(TextId::ConfirmDeleteMeasurements, TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
+         PromptAnswer::Yes;
 }
 
 void Place(QWidget& control, const TemplateRect& rect, int heightCut = 0) {
@@ -105,6 +118,16 @@ CButtonST* MakeButton(QWidget* page, int id, const TemplateRect& rect, TextId ca
   return button;
 }
 
+// A frame whose caption sits on its top line, so that the list placed under the caption keeps
+// clear of the frame.
+QGroupBox* MakeGroup(QWidget* page, int id, const TemplateRect& rect, TextId caption) {
+  QGroupBox* group = MakeControl<QGroupBox>(page, id, rect);
+  group->setTitle(Text(caption));
+  group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+                                      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  return group;
+}
+
 QListWidget* MakeList(QWidget* page, int id, const TemplateRect& rect, QAbstractItemView::SelectionMode mode) {
   QListWidget* list = MakeControl<QListWidget>(page, id, rect);
   list->setSelectionMode(mode);
@@ -126,13 +149,11 @@ CDlgQVMeas::CDlgQVMeas(QWidget* parent) : QWidget(parent) {
 }
 
 void CDlgQVMeas::CreateControls() {
-  m_savedGroup = MakeControl<QGroupBox>(this, IDC_SAVED_GROUP, kSavedGroup);
-  m_savedGroup->setTitle(Text(TextId::SavedMeasurements));
+  m_savedGroup = MakeGroup(this, IDC_SAVED_GROUP, kSavedGroup, TextId::SavedMeasurements);
   m_savedList = MakeList(this, IDC_SAVED_LIST, kSavedList, QAbstractItemView::SingleSelection);
   m_transferButton = MakeButton(this, IDC_TRANSFER, kTransfer, TextId::TransferSelectedMeasurements, 236, kRed);
   m_deleteSavedButton = MakeButton(this, IDC_DELETE_SAVED, kDeleteSaved, TextId::DeleteSelectedMeasurements, 273, kGreen);
-  m_recorderGroup = MakeControl<QGroupBox>(this, IDC_RECORDER_GROUP, kRecorderGroup);
-  m_recorderGroup->setTitle(Text(TextId::RecorderMeasurements));
+  m_recorderGroup = MakeGroup(this, IDC_RECORDER_GROUP, kRecorderGroup, TextId::RecorderMeasurements);
   m_recorderList = MakeList(this, IDC_RECORDER_LIST, kRecorderList, QAbstractItemView::MultiSelection);
   m_skippedNote = new QLabel(this);
   m_skippedNote->setObjectName(QStringLiteral("IDC_SKIPPEDNAMES"));
@@ -287,7 +308,7 @@ void CDlgQVMeas::OnPreviewSelection() {
 void CDlgQVMeas::OnTransfer() {
   const std::vector<QListWidgetItem*> selected = SelectedRecorderItems();
   if (selected.empty()) {
-    Message(TextId::NoMeasurementSelected, TextId::CaptionNote, PromptIcon::Information);
+    NothingSelected();
     return;
   }
   const CMeasurementStore store(g_MeasFolder);
@@ -313,13 +334,7 @@ void CDlgQVMeas::OnTransfer() {
 
 void CDlgQVMeas::OnMarkForDeletion() {
   const std::vector<QListWidgetItem*> selected = SelectedRecorderItems();
-  if (selected.empty()) {
-    Message(TextId::NoMeasurementSelected, TextId::CaptionNote, PromptIcon::Information);
-    return;
-  }
-  if (Message(TextId::ConfirmDeleteMeasurements, TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNo) !=
-      PromptAnswer::Yes)
-    return;
+  if (!ConfirmDeletion(!selected.empty())) return;
   for (const QListWidgetItem* item : selected) {
     if (DIRFILEDEF* entry = RecorderEntry(*item)) {
       entry->marked = true;
@@ -346,8 +361,15 @@ void CDlgQVMeas::OnOpenSaved() {
   const QList<QListWidgetItem*> selected = m_savedList->selectedItems();
   if (selected.isEmpty() || m_measurement == nullptr) return;
   const std::filesystem::path* name = SavedName(*selected.front());
-  if (name == nullptr || !SaveOpenMeasurementFirst()) return;
-  if (!m_measurement->Load(g_MeasFolder / *name, kLoadAll)) return;
+  if (name == nullptr) return;
+  const std::filesystem::path path = g_MeasFolder / *name;
+  // A file that does not load whole would leave the open measurement half replaced while the
+  // chart still shows the ride before: it is tried first, and the open measurement stays.
+  if (!CTMLFile().Load(path, kLoadAll)) {
+    Message(kOpenFailed, TextId::CaptionError, PromptIcon::Error);
+    return;
+  }
+  if (!SaveOpenMeasurementFirst() || !m_measurement->Load(path, kLoadAll)) return;
   m_measurement->Evaluate();
   if (m_mainChart == nullptr) return;
   const bool shown = CChartContainer::ShowMeasurement(*m_mainChart, *m_measurement);
@@ -358,13 +380,7 @@ void CDlgQVMeas::OnOpenSaved() {
 
 void CDlgQVMeas::OnDeleteSaved() {
   const QList<QListWidgetItem*> selected = m_savedList->selectedItems();
-  if (selected.isEmpty()) {
-    Message(TextId::NoMeasurementSelected, TextId::CaptionNote, PromptIcon::Information);
-    return;
-  }
-  if (Message(TextId::ConfirmDeleteMeasurements, TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNo) !=
-      PromptAnswer::Yes)
-    return;
+  if (!ConfirmDeletion(!selected.isEmpty())) return;
   QListWidgetItem* item = selected.front();
   const std::filesystem::path* name = SavedName(*item);
   if (name == nullptr) return;

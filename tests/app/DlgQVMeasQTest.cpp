@@ -437,6 +437,32 @@ class DlgQVMeasQTest : public QObject {
     QCOMPARE(saved.m_liftInfo.m_comment, std::u16string(u"geändert"));
   }
 
+  // Listed, since the saved list's records are whole, but too long a channel to open: the open
+  // measurement and the chart stay as they were, and nothing is asked about their changes.
+  void aFileThatDoesNotLoadWholeLeavesTheOpenMeasurement() {
+    PageRig& r = *m_rig;
+    r.Store("M0001.TML", 11);
+    QVERIFY(qvtest::TmlBuilder()
+                .Raw(StoredRide(12))
+                .Record("ZAcceleration", Bytes(CTMLItem::kBufferSize + 2, 0))
+                .WriteTo(g_MeasFolder / "M0002.TML"));
+    QVERIFY(r.page->FillSavedList());
+    r.DoubleClick(Title(11));
+    r.measurement.m_modified = true;
+    const auto zoomBefore = r.mainChart->m_zoomHistory;
+
+    r.prompt.Queue(PromptAnswer::Ok);
+    r.DoubleClick(Title(12));
+    QCOMPARE(r.prompt.Asked(), (std::vector<PromptRequest>{{u"Die Messung konnte nicht geöffnet werden.",
+                                                             std::u16string(g_UIText[qv::TextId::CaptionError]), PromptIcon::Error,
+                                                             PromptButtons::Ok}}));
+    QCOMPARE(r.measurement.m_path, g_MeasFolder / "M0001.TML");
+    QVERIFY(r.measurement.m_modified);
+    QCOMPARE(r.measurement.m_zAcceleration.SampleCount(), qvtest::BuildRide(qvtest::RideProfile{}).z.size());
+    QCOMPARE(r.mainChart->m_zoomHistory, zoomBefore);
+    QCOMPARE(r.mainChart->m_containerName, r.measurement.GetChartTitle());
+  }
+
   // The backups keep their older namesakes, and a backup that cannot be made keeps the entry.
   void deletingASavedMeasurementKeepsItAsABackup() {
     PageRig& r = *m_rig;
