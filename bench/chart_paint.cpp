@@ -2,7 +2,6 @@
 // zoomed in to a few hundred points.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "bench/OffscreenMain.h"
 
 namespace {
 
@@ -59,11 +59,4 @@ void BM_RepaintOneZoomedCurve(benchmark::State& state) {
 BENCHMARK(BM_FullRepaintSixCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOneZoomedCurve)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }

@@ -1,15 +1,22 @@
-// The file side of the measurements page over a store of 5,000 saved measurements of mixed
-// lengths (most a few thousand samples, some up to 65,535): loading every file with the saved
-// list's mask 0x180A and titling it, with one CTMLFile reused or a new one per file, and
-// opening one 65,535-sample ride (load everything, evaluate). The store is built once, in a
-// temporary folder under TMPDIR, and read from the page cache.
+// The measurements page over a store of 5,000 saved measurements of mixed lengths (most a few
+// thousand samples, some up to 65,535). The file side: loading every file with the saved list's
+// mask 0x180A and titling it, with one CTMLFile reused or a new one per file, and opening one
+// 65,535-sample ride (load everything, evaluate). The page itself: FillSavedList, and the double
+// click that opens the longest ride until the main chart has painted it. The store is built
+// once, in a temporary folder under TMPDIR, and read from the page cache.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QListWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChartCtrlLib/ChartContainer.h"
+#include "app/pages/DlgQVMeas.h"
+#include "bench/OffscreenMain.h"
 #include "base/FileSystem.h"
+#include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
@@ -116,9 +123,60 @@ void OpenLongestRide(benchmark::State& state) {
   if (file.m_zAcceleration.SampleCount() != kLongest || !file.Evaluate()) state.SkipWithError("the ride was not found");
 }
 
+// The page in a window beside a main chart of a maximised main dialog's size, on the store.
+struct PageWithChart {
+  PageWithChart() {
+    g_MeasFolder = TheStore().Files().front().parent_path();
+    page = new CDlgQVMeas(&window);
+    chart = new CChartContainer(std::u16string(), &window);
+    chart->setGeometry(page->width(), 0, 1300, 1000);
+    window.resize(page->width() + 1300, 1000);
+    page->SetMeasurement(&measurement);
+    page->SetMainChart(chart);
+    window.show();
+    QApplication::processEvents();
+  }
+  QListWidget& SavedList() const { return *page->findChild<QListWidget*>(QStringLiteral("IDC_1048")); }
+
+  QWidget window;
+  CTMLFile measurement;
+  CDlgQVMeas* page = nullptr;
+  CChartContainer* chart = nullptr;
+};
+
+void PageFillSavedList(benchmark::State& state) {
+  const Store& store = TheStore();
+  PageWithChart rig;
+  for (auto _ : state) benchmark::DoNotOptimize(rig.page->FillSavedList());
+  Report(state, store, static_cast<std::size_t>(rig.SavedList().count()));
+}
+
+// The double click on the longest ride's entry: load, evaluate, six curves into the main chart,
+// and the chart's paint.
+void PageOpenLongestRide(benchmark::State& state) {
+  PageWithChart rig;
+  rig.page->FillSavedList();
+  QListWidgetItem* entry = nullptr;
+  for (int row = 0; row < rig.SavedList().count() && entry == nullptr; ++row) {
+    rig.SavedList().setCurrentRow(row);
+    emit rig.SavedList().itemDoubleClicked(rig.SavedList().currentItem());
+    if (rig.measurement.m_path == TheStore().LongestRide()) entry = rig.SavedList().currentItem();
+  }
+  if (entry == nullptr) return state.SkipWithError("the longest ride is not listed");
+  for (auto _ : state) {
+    emit rig.SavedList().itemDoubleClicked(entry);
+    rig.chart->repaint();
+  }
+  if (rig.measurement.m_zAcceleration.SampleCount() != kLongest || rig.chart->m_charts.size() != 6)
+    state.SkipWithError("the ride was not shown");
+}
+
 }  // namespace
 
 BENCHMARK(SavedListReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavedListFreshObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenLongestRide)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(PageFillSavedList)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageOpenLongestRide)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }
