@@ -38,8 +38,10 @@ int CChartModel::AddChart(const std::vector<PointT<double>>& points, int dashSty
   auto chart = std::make_unique<CChart>();
   chart->SetAttributes(id, MakeChartName(name, id), dashStyle, penWidth, tension, color);
   chart->m_points = points;
-  std::sort(chart->m_points.begin(), chart->m_points.end(),
-            [](const PointT<double>& a, const PointT<double>& b) { return a.x < b.x; });
+  const auto byX = [](const PointT<double>& a, const PointT<double>& b) { return a.x < b.x; };
+  // A measurement's channels come in time order: checking costs one pass, sorting far more.
+  if (!std::is_sorted(chart->m_points.begin(), chart->m_points.end(), byX))
+    std::sort(chart->m_points.begin(), chart->m_points.end(), byX);
   chart->m_minX = chart->m_points.front().x;
   chart->m_maxX = chart->m_points.back().x;
   const auto [lo, hi] = MinMaxByY(chart->m_points.begin(), chart->m_points.end());
