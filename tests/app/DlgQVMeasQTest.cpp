@@ -498,8 +498,9 @@ class DlgQVMeasQTest : public QObject {
     r.prompt.Queue(PromptAnswer::Ok);
     r.Click(1008);
     QCOMPARE(r.prompt.Asked().size(), 2u);
-    QCOMPARE(r.prompt.Asked().back().caption, std::u16string(g_UIText[qv::TextId::CaptionError]));
-    QCOMPARE(r.prompt.Asked().back().icon, PromptIcon::Error);
+    QCOMPARE(r.prompt.Asked().back(), (PromptRequest{u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.",
+                                                     std::u16string(g_UIText[qv::TextId::CaptionError]), PromptIcon::Error,
+                                                     PromptButtons::Ok}));
     QCOMPARE(Texts(*r.SavedList()), QStringList{Title(13)});
   }
 
