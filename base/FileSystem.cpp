@@ -27,13 +27,24 @@ bool MoveFileNoOverwrite(const std::filesystem::path& from, const std::filesyste
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
   if (!std::filesystem::exists(from, error)) return false;
+  // A link takes the new name only while it is free, in one step, so that a file appearing
+  // under it meanwhile is never replaced; a rename would replace it.
+  std::filesystem::create_hard_link(from, to, error);
+  if (!error) {
+    std::filesystem::remove(from, error);
+    return true;
+  }
+  if (error == std::errc::file_exists) return false;
+  // File systems without links.
+  error.clear();
   std::filesystem::rename(from, to, error);
   if (!error) return true;
   // Across file systems: copy, then remove the source only when the copy is whole.
   error.clear();
   if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error) || error) {
+    // A half-written copy goes; a file that took the name meanwhile is not ours to remove.
     std::error_code ignored;
-    if (error) std::filesystem::remove(to, ignored);
+    if (error && error != std::errc::file_exists) std::filesystem::remove(to, ignored);
     return false;
   }
   std::filesystem::remove(from, error);
