@@ -19,10 +19,8 @@
 #include "app/report/BitmapImage.h"
 #include "base/UITextTable.h"
 #include "measdata/TMLFile.h"
-#include "platform/Profile.h"
 #include "platform/Resources.h"
-#include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ReportPageRig.h"
 #include "tests/support/measdata/ReportRide.h"
 #include "tests/support/measdata/TmlBuilder.h"
 
@@ -56,14 +54,13 @@ class DlgQVReportQTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<qvtest::TempFolder> m_temp;
-  std::unique_ptr<qvtest::ScriptedPrompt> m_prompt;
+  std::unique_ptr<qvtest::ReportPageRig> m_rig;
   std::unique_ptr<CTMLFile> m_file;
   std::unique_ptr<CDlgQVReport> m_page;
 
   // A measurement loaded from a file of the temporary folder and made the report ride.
   std::unique_ptr<CTMLFile> LoadRide(const char* name) {
-    const fs::path path = m_temp->Path() / name;
+    const fs::path path = m_rig->Path() / name;
     if (!qvtest::TypicalMeasurement().WriteTo(path)) return nullptr;
     auto file = std::make_unique<CTMLFile>();
     if (!file->Load(path, kLoadAll)) return nullptr;
@@ -104,11 +101,7 @@ class DlgQVReportQTest : public QObject {
   void initTestCase() { qv::LoadGermanUITexts(g_UIText); }
 
   void init() {
-    m_temp = std::make_unique<qvtest::TempFolder>();
-    qputenv("XDG_DATA_HOME", QByteArray((m_temp->Path() / "data").c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((m_temp->Path() / "config").c_str()));
-    platform::Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
-    m_prompt = std::make_unique<qvtest::ScriptedPrompt>();
+    m_rig = std::make_unique<qvtest::ReportPageRig>();
     m_file = LoadRide("ride.tml");
     QVERIFY(m_file);
     m_page = std::make_unique<CDlgQVReport>();
@@ -118,9 +111,8 @@ class DlgQVReportQTest : public QObject {
   void cleanup() {
     m_page.reset();
     m_file.reset();
-    QCOMPARE(m_prompt->Unexpected(), 0);
-    m_prompt.reset();
-    m_temp.reset();
+    QCOMPARE(m_rig->prompt.Unexpected(), 0);
+    m_rig.reset();
   }
 
   void startsWithTheTemplatesTextsAndNoMeasurement() {
@@ -391,26 +383,26 @@ class DlgQVReportQTest : public QObject {
     m_page->ShowResults(true);
     Edit(1049)->setText(QStringLiteral("Esslingen"));
     QVERIFY(m_file->m_modified);
-    m_prompt->Queue(platform::PromptAnswer::Ok);
+    m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
-    QCOMPARE(m_prompt->Asked().size(), std::size_t{1});
-    QCOMPARE(m_prompt->Asked().back(),
+    QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{1});
+    QCOMPARE(m_rig->prompt.Asked().back(),
              (platform::PromptRequest{u"Die Messung wurde erfolgreich gespeichert.", u"Hinweis", PromptIcon::Information, platform::PromptButtons::Ok}));
     QVERIFY(!m_file->m_modified);
     CTMLFile saved;
-    QVERIFY(saved.Load(m_temp->Path() / "ride.tml", kLoadAll));
+    QVERIFY(saved.Load(m_rig->Path() / "ride.tml", kLoadAll));
     QCOMPARE(Q(saved.m_liftInfo.GetTown()), QStringLiteral("Esslingen"));
 
     // A save that fails says so and keeps the changes marked.
     Edit(1049)->setText(QStringLiteral("Ulm"));
-    m_file->m_path = m_temp->Path() / "fehlt" / "ride.tml";
-    m_prompt->Queue(platform::PromptAnswer::Ok);
+    m_file->m_path = m_rig->Path() / "fehlt" / "ride.tml";
+    m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
-    QCOMPARE(m_prompt->Asked().size(), std::size_t{2});
-    QCOMPARE(m_prompt->Asked().back(),
+    QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{2});
+    QCOMPARE(m_rig->prompt.Asked().back(),
              (platform::PromptRequest{u"Die Messung konnte nicht gespeichert werden.", u"Fehler", PromptIcon::Error, platform::PromptButtons::Ok}));
     QVERIFY(m_file->m_modified);
-    QVERIFY(!fs::exists(m_temp->Path() / "fehlt"));
+    QVERIFY(!fs::exists(m_rig->Path() / "fehlt"));
   }
 };
 

@@ -20,9 +20,8 @@
 #include "measdata/TMLFile.h"
 #include "platform/Profile.h"
 #include "tests/support/CapturedReportPreview.h"
-#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/ScriptedReportRuntime.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ReportPageRig.h"
 #include "tests/support/measdata/ReportRide.h"
 
 namespace {
@@ -108,17 +107,14 @@ class ReportJobQTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<qvtest::TempFolder> m_temp;
-  std::unique_ptr<qvtest::ScriptedPrompt> m_prompt;
+  std::unique_ptr<qvtest::ReportPageRig> m_rig;
   std::unique_ptr<CTMLFile> m_file;
   std::unique_ptr<CDlgQVReport> m_page;
-
-  fs::path DataHome() const { return m_temp->Path() / "data"; }
 
   // A fresh report ride on the page.
   void FreshRide() {
     m_file = std::make_unique<CTMLFile>();
-    QVERIFY(qvtest::LoadReportRide(*m_file, m_temp->Path() / "ride.tml"));
+    QVERIFY(qvtest::LoadReportRide(*m_file, m_rig->Path() / "ride.tml"));
     m_page->SetMeasurement(m_file.get());
   }
 
@@ -131,7 +127,7 @@ class ReportJobQTest : public QObject {
   // Files of the project or its companion anywhere in the test's folders.
   QStringList ProjectFilesLeft() const {
     QStringList left;
-    for (const auto& entry : fs::recursive_directory_iterator(m_temp->Path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(m_rig->Path())) {
       const std::string extension = entry.path().extension().string();
       if (extension == ".lst" || extension == ".lsp") left << QString::fromStdString(entry.path().string());
     }
@@ -155,13 +151,7 @@ class ReportJobQTest : public QObject {
   }
 
   void init() {
-    m_temp = std::make_unique<qvtest::TempFolder>();
-    qputenv("XDG_DATA_HOME", QByteArray(DataHome().c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((m_temp->Path() / "config").c_str()));
-    platform::Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
-    g_DataRoot = DataHome() / "Quorvantrix";
-    fs::create_directories(g_DataRoot);
-    m_prompt = std::make_unique<qvtest::ScriptedPrompt>();
+    m_rig = std::make_unique<qvtest::ReportPageRig>();
     m_page = std::make_unique<CDlgQVReport>();
     FreshRide();
   }
@@ -169,9 +159,7 @@ class ReportJobQTest : public QObject {
   void cleanup() {
     m_page.reset();
     m_file.reset();
-    m_prompt.reset();
-    m_temp.reset();
-    g_DataRoot.clear();
+    m_rig.reset();
   }
 
   void callsInOrderAndMessagesOnEveryPath() {
@@ -232,14 +220,14 @@ class ReportJobQTest : public QObject {
       const QByteArray name = c.name;
       qvtest::ScriptedReportRuntime runtime;
       qvtest::CapturedReportPreview preview;
-      m_prompt->Clear();
+      m_rig->prompt.Clear();
       for (const auto& [call, result] : c.results) runtime.Queue(call, result);
       if (!c.target.empty()) runtime.QueueTarget(c.target);
-      for (std::size_t k = 0; k < c.messages.size(); ++k) m_prompt->Queue(platform::PromptAnswer::Ok);
+      for (std::size_t k = 0; k < c.messages.size(); ++k) m_rig->prompt.Queue(platform::PromptAnswer::Ok);
       Report();
       QVERIFY2(Compressed(runtime.Calls()) == c.calls, qPrintable(name + ": " + Compressed(runtime.Calls()).join(", ")));
-      QVERIFY2(m_prompt->Asked() == c.messages, name.constData());
-      QVERIFY2(m_prompt->Unexpected() == 0, name.constData());
+      QVERIFY2(m_rig->prompt.Asked() == c.messages, name.constData());
+      QVERIFY2(m_rig->prompt.Unexpected() == 0, name.constData());
       QVERIFY2(preview.Documents().size() == (c.previewed ? 1u : 0u), name.constData());
       QVERIFY2(ProjectFilesLeft().isEmpty(), qPrintable(name + ": " + ProjectFilesLeft().join(", ")));
     }
@@ -255,7 +243,7 @@ class ReportJobQTest : public QObject {
       projects.push_back(PrintedProject(runtime));
     }
     for (const fs::path& project : projects) {
-      QCOMPARE(project.parent_path(), DataHome());
+      QCOMPARE(project.parent_path(), m_rig->DataHome());
       QVERIFY(project.filename() != "quorvantrix.lst");
       QCOMPARE(project.extension(), fs::path(".lst"));
     }
@@ -263,17 +251,17 @@ class ReportJobQTest : public QObject {
     QVERIFY(ProjectFilesLeft().isEmpty());
 
     // Without a data folder of the user's, the system's temporary folder takes it.
-    fs::remove_all(DataHome());
-    std::ofstream(DataHome()) << "no folder";
+    fs::remove_all(m_rig->DataHome());
+    std::ofstream(m_rig->DataHome()) << "no folder";
     const QByteArray systemTemp = qgetenv("TMPDIR");
-    fs::create_directories(m_temp->Path() / "tmp");
-    qputenv("TMPDIR", QByteArray((m_temp->Path() / "tmp").c_str()));
+    fs::create_directories(m_rig->Path() / "tmp");
+    qputenv("TMPDIR", QByteArray((m_rig->Path() / "tmp").c_str()));
     qvtest::ScriptedReportRuntime runtime;
     qvtest::CapturedReportPreview preview;
     Report();
     systemTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemp);
     QCOMPARE(preview.Documents().size(), std::size_t{1});
-    QCOMPARE(fs::path(PrintedProject(runtime)).parent_path(), m_temp->Path() / "tmp");
+    QCOMPARE(fs::path(PrintedProject(runtime)).parent_path(), m_rig->Path() / "tmp");
     QVERIFY(ProjectFilesLeft().isEmpty());
   }
 
@@ -351,7 +339,7 @@ class ReportJobQTest : public QObject {
     logo.fill(Qt::magenta);
     QVERIFY(logo.save(QString::fromStdString((g_DataRoot / "kunde.png").string())));
     std::ofstream(g_DataRoot / "kaputt.png") << "no picture";
-    QVERIFY(logo.save(QString::fromStdString((m_temp->Path() / "aussen.png").string())));
+    QVERIFY(logo.save(QString::fromStdString((m_rig->Path() / "aussen.png").string())));
     const std::string inRoot = (g_DataRoot / "kunde.png").string();
     // Only the file name counts: whatever folder the profile names, the logo comes from the data root.
     struct Case {
@@ -364,7 +352,7 @@ class ReportJobQTest : public QObject {
         {u"kaputt.png", ""},
         {u"fehlt.png", ""},
         {u"../../aussen.png", ""},
-        {qv::PathToUtf16(m_temp->Path() / "aussen.png"), ""},
+        {qv::PathToUtf16(m_rig->Path() / "aussen.png"), ""},
         {u"..", ""},
         {u"sub\\kunde.png", inRoot},
     };

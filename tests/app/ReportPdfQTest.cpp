@@ -22,8 +22,7 @@
 #include "platform/Resources.h"
 #include "tests/support/CapturedReportPreview.h"
 #include "tests/support/PdfReading.h"
-#include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ReportPageRig.h"
 #include "tests/support/measdata/ReportRide.h"
 
 namespace {
@@ -57,8 +56,7 @@ class ReportPdfQTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<qvtest::TempFolder> m_temp;
-  std::unique_ptr<qvtest::ScriptedPrompt> m_prompt;
+  std::unique_ptr<qvtest::ReportPageRig> m_rig;
   std::unique_ptr<CTMLFile> m_file;
   std::unique_ptr<CChartContainer> m_mainChart;
   std::unique_ptr<CDlgQVReport> m_page;
@@ -66,7 +64,7 @@ class ReportPdfQTest : public QObject {
   // The report ride, shown in the main chart as the measurements page shows an opened ride.
   void FreshRide() {
     m_file = std::make_unique<CTMLFile>();
-    QVERIFY(qvtest::LoadReportRide(*m_file, m_temp->Path() / "ride.tml"));
+    QVERIFY(qvtest::LoadReportRide(*m_file, m_rig->Path() / "ride.tml"));
     m_mainChart = std::make_unique<CChartContainer>();
     QVERIFY(CChartContainer::ShowMeasurement(*m_mainChart, *m_file));
     m_page->SetMeasurement(m_file.get());
@@ -81,7 +79,7 @@ class ReportPdfQTest : public QObject {
     Printed printed;
     if (preview.Documents().size() != 1) return printed;
     printed.document = preview.Documents().front();
-    const fs::path pdf = m_temp->Path() / "report.pdf";
+    const fs::path pdf = m_rig->Path() / "report.pdf";
     if (!platform::WriteReportPdf(printed.document, pdf)) return printed;
     static_cast<qvtest::PdfContent&>(printed) = qvtest::ReadPdf(pdf, kDotsPerInch);
     return printed;
@@ -94,13 +92,7 @@ class ReportPdfQTest : public QObject {
   }
 
   void init() {
-    m_temp = std::make_unique<qvtest::TempFolder>();
-    qputenv("XDG_DATA_HOME", QByteArray((m_temp->Path() / "data").c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((m_temp->Path() / "config").c_str()));
-    platform::Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
-    g_DataRoot = m_temp->Path() / "data" / "Quorvantrix";
-    fs::create_directories(g_DataRoot);
-    m_prompt = std::make_unique<qvtest::ScriptedPrompt>();
+    m_rig = std::make_unique<qvtest::ReportPageRig>();
     m_page = std::make_unique<CDlgQVReport>();
     FreshRide();
   }
@@ -109,10 +101,8 @@ class ReportPdfQTest : public QObject {
     m_page.reset();
     m_mainChart.reset();
     m_file.reset();
-    QVERIFY(m_prompt->Asked().empty());
-    m_prompt.reset();
-    m_temp.reset();
-    g_DataRoot.clear();
+    QVERIFY(m_rig->prompt.Asked().empty());
+    m_rig.reset();
   }
 
   void figuresWithUnitsLimitsAndMeasurementOnOnePage() {
