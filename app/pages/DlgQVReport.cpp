@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "app/pages/PageTemplate.h"
-#include "app/report/BitmapImage.h"
 #include "app/report/ReportProjectFile.h"
 #include "base/UITextTable.h"
 #include "measdata/TMLFile.h"
 #include "platform/ButtonST.h"
 #include "platform/DialogUnits.h"
 #include "platform/Prompt.h"
-#include "platform/Resources.h"
+#include "platform/ResourcePixmaps.h"
 
 namespace {
 
@@ -124,10 +123,6 @@ QString ToQt(std::u16string_view text) { return QString::fromUtf16(text.data(), 
 // A group box's title shows '&' as it is, not as a mnemonic.
 QString TitleText(std::u16string_view text) { return ToQt(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
 
-QPixmap ResourcePixmap(int id) {
-  return QPixmap::fromImage(ImageFromBitmap(platform::Resources::LoadBitmap(id).value_or(platform::Bitmap())));
-}
-
 QLabel* NewStatic(QWidget* parent, Qt::Alignment alignment) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
@@ -150,7 +145,7 @@ std::u16string WithCrLf(const QString& text) {
 }  // namespace
 
 CDlgQVReport::CDlgQVReport(QWidget* parent)
-    : QWidget(parent), m_okIcon(ResourcePixmap(kOkIcon)), m_nokIcon(ResourcePixmap(kNokIcon)), m_report(this), m_vibration(this) {
+    : QWidget(parent), m_okIcon(platform::BackgroundMaskedBitmap(kOkIcon, Qt::white)), m_nokIcon(platform::BackgroundMaskedBitmap(kNokIcon, Qt::white)), m_report(this), m_vibration(this) {
   SizeToTemplate(*this, kTemplateId, kTemplateWidth, kTemplateHeight);
   CreateControls();
   SetControlTexts();

@@ -6,7 +6,6 @@
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "app/ProfileKeys.h"
-#include "app/report/BitmapImage.h"
 #include "app/report/ReportDates.h"
 #include "app/report/ReportJob.h"
 #include "app/report/ReportNames.h"
@@ -15,6 +14,7 @@
 #include "base/Utf16.h"
 #include "measdata/TMLFile.h"
 #include "platform/ReportPictureFile.h"
+#include "platform/ResourcePixmaps.h"
 
 namespace {
 
@@ -127,6 +127,6 @@ platform::LlPictureHandle CReportJob::RenderChartPicture() {
   }
   QImage image;
   if (!CChartContainer::RenderToBitmap(*source, image)) return nullptr;
-  m_chartPicture = BitmapFromImage(image);
+  m_chartPicture = platform::ImageBitmap(image);
   return &m_chartPicture;
 }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -16,7 +17,6 @@
 
 #include "app/pages/DlgQVReport.h"
 #include "app/pages/VibAddOnDlg.h"
-#include "app/report/BitmapImage.h"
 #include "base/UITextTable.h"
 #include "measdata/TMLFile.h"
 #include "platform/Resources.h"
@@ -43,7 +43,22 @@ const char* Name(Icon icon) {
   return "other";
 }
 
-QImage ResourceImage(int id) { return ImageFromBitmap(platform::Resources::LoadBitmap(id).value_or(platform::Bitmap())); }
+QImage ResourceImage(int id) {
+  const platform::Bitmap bitmap = platform::Resources::LoadBitmap(id).value_or(platform::Bitmap());
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.height; ++y) {
+    for (int x = 0; x < bitmap.width; ++x) image.setPixel(x, y, 0xFF000000u | bitmap.At(x, y));
+  }
+  return image;
+}
+
+// A shown icon as it looks on white, where its see-through background is the bitmap's own white.
+QImage OnWhite(const QPixmap& shown) {
+  QImage image(shown.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter(&image).drawPixmap(0, 0, shown);
+  return image;
+}
 
 // The seven limit icons, in the order of the page's rows.
 constexpr int kIcons[] = {1056, 1057, 1058, 1059, 1060, 1061, 1062};
@@ -78,7 +93,7 @@ class DlgQVReportQTest : public QObject {
   Icon IconOf(int id) const {
     const QLabel* label = Control<QLabel>(id);
     if (label->isHidden()) return Icon::Hidden;
-    const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = OnWhite(label->pixmap());
     if (shown == ResourceImage(268)) return Icon::Ok;
     if (shown == ResourceImage(269)) return Icon::Nok;
     return Icon::Other;
@@ -142,6 +157,8 @@ class DlgQVReportQTest : public QObject {
                  {1023, "1.2"},  {1047, "s"},    {1024, "0.84"}, {1051, "m/s³"}, {1025, "1.27"}, {1052, "m/s³"},
                  {1026, "0.62"}, {1034, "m/s²"}, {1027, "0.58"}, {1035, "m/s²"}, {1030, "14.9"}, {1029, "s"}});
     ExpectIcons({Icon::Ok, Icon::Ok, Icon::Ok, Icon::Ok, Icon::Nok, Icon::Ok, Icon::Ok});
+    // On the page's background, not in a white square.
+    QCOMPARE(qAlpha(Control<QLabel>(1056)->pixmap().toImage().pixel(0, 0)), 0);
     QCOMPARE(Edit(1015)->text(), QStringLiteral("Aufzug 3 Ost"));
     QCOMPARE(Edit(1037)->text(), QStringLiteral("A-4711-09"));
     QCOMPARE(Edit(1039)->text(), QStringLiteral("Königstraße 28"));
