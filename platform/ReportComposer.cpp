@@ -2,16 +2,14 @@
 // lines where one is taller than a whole table; page objects placed once the page count is known.
 #include "platform/ReportComposer.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
-#include "platform/GuiSession.h"
+#include "base/Utf16.h"
 #include "platform/ReportPainter.h"
+#include "platform/ReportPictureFile.h"
 
 namespace platform {
 namespace {
@@ -20,7 +18,6 @@ constexpr double kCellPadding = 1.0;  // left and right of a cell's text or pict
 constexpr double kLinePadding = 0.2;  // above and below a line's content
 constexpr double kRuleWidth = 0.2;
 constexpr double kTolerance = 1e-6;
-constexpr int kMaxPictureSide = 8000;  // pixels of a picture file
 
 // The largest size of `width` × `height` that fits into `room` keeping its aspect.
 std::pair<double, double> Fit(double width, double height, double roomWidth, double roomHeight) {
@@ -36,22 +33,6 @@ double AlignedLeft(ReportAlign align, double left, double room, double width) {
     case ReportAlign::Right: return left + room - width;
   }
   return left;
-}
-
-// A picture file as it would look on white paper; null when it cannot be read or is too large.
-std::shared_ptr<const Bitmap> LoadPictureFile(const std::u16string& path) {
-  if (path.empty()) return nullptr;
-  detail::EnsureGuiApplication();
-  QImageReader reader(QString::fromStdU16String(path));
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return nullptr;
-  const QImage image = reader.read();
-  if (image.isNull()) return nullptr;
-  QImage onWhite(image.size(), QImage::Format_RGB32);
-  onWhite.fill(Qt::white);
-  QPainter(&onWhite).drawImage(0, 0, image);
-  return std::make_shared<const Bitmap>(detail::CopyFromRows(reinterpret_cast<const std::uint32_t*>(onWhite.constBits()),
-                                                             onWhite.width(), onWhite.height(), onWhite.bytesPerLine() / 4));
 }
 
 bool IsOnPage(ReportLayerPages pages, int number) {
@@ -231,7 +212,7 @@ void ReportComposer::PlacePageObjects(ReportPage& page, int number, int count, c
     } else {
       const std::u16string path = EvaluateText(object.content, context);
       auto found = files.find(path);
-      if (found == files.end()) found = files.emplace(path, LoadPictureFile(path)).first;
+      if (found == files.end()) found = files.emplace(path, LoadReportPictureFile(qv::PathFromUtf16(path))).first;
       picture = found->second;
     }
     if (!picture || picture->IsNull()) continue;

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPoint>
 #include <QString>
+#include <vector>
 
 #include "base/Numbers.h"
 #include "platform/BuiltPictures.h"
+#include "platform/GuiSession.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -20,6 +23,44 @@ QImage MaskedImage(int id, QColor transparent) {
 }
 
 }  // namespace
+
+QPixmap BackgroundMaskedBitmap(int id, QColor transparent) {
+  const std::optional<Bitmap> bitmap = Resources::LoadBitmap(id);
+  if (!bitmap || bitmap->IsNull()) return {};
+  const std::uint32_t key = transparent.rgb() & 0x00FFFFFFu;
+  const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap->width) + static_cast<std::size_t>(x); };
+  // The background: pixels of the colour reached from the border through their four neighbours.
+  std::vector<char> background(bitmap->pixels.size(), 0);
+  std::vector<QPoint> pending;
+  const auto reach = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height || bitmap->At(x, y) != key || background[index(x, y)]) return;
+    background[index(x, y)] = 1;
+    pending.emplace_back(x, y);
+  };
+  for (int x = 0; x < bitmap->width; ++x) {
+    reach(x, 0);
+    reach(x, bitmap->height - 1);
+  }
+  for (int y = 0; y < bitmap->height; ++y) {
+    reach(0, y);
+    reach(bitmap->width - 1, y);
+  }
+  while (!pending.empty()) {
+    const QPoint p = pending.back();
+    pending.pop_back();
+    reach(p.x() - 1, p.y());
+    reach(p.x() + 1, p.y());
+    reach(p.x(), p.y() - 1);
+    reach(p.x(), p.y() + 1);
+  }
+  QImage image = MaskedBitmapImage(*bitmap, transparent);
+  for (int y = 0; y < bitmap->height; ++y) {
+    for (int x = 0; x < bitmap->width; ++x) {
+      if (bitmap->At(x, y) == key && !background[index(x, y)]) image.setPixel(x, y, 0xFF000000u | key);
+    }
+  }
+  return QPixmap::fromImage(image);
+}
 
 QPixmap MaskedBitmap(int id, QColor transparent) { return QPixmap::fromImage(MaskedImage(id, transparent)); }
 
@@ -46,6 +87,13 @@ QImage MaskedBitmapImage(const Bitmap& bitmap, QColor transparent) {
     }
   }
   return image;
+}
+
+Bitmap ImageBitmap(const QImage& image) {
+  if (image.isNull()) return {};
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  return detail::CopyFromRows(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
+                              rgb.bytesPerLine() / 4);
 }
 
 QIcon ProgramIcon(int id) {

@@ -3,53 +3,20 @@
 // every text and picture where the project puts it, lines and objects hidden by their conditions.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/ReportRender.h"
 #include "tests/support/CapturedReportPreview.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/ReportSample.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-constexpr double kDotsPerInch = 50.0;
-constexpr double kPixelsPerMillimetre = kDotsPerInch / 25.4;
+constexpr int kDotsPerInch = 50;
 constexpr std::uint32_t kNavy = 0x1B4F72;  // the standard logo's dark blue
 constexpr std::uint32_t kMagenta = 0xFF00FF;
-
-std::string RunTool(const std::string& command) {
-  std::string output;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, read);
-  return output;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-// A binary PPM (P6, 8 bits) as a bitmap; empty when it is not one.
-platform::Bitmap ReadPpm(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int width = 0;
-  int height = 0;
-  int maximum = 0;
-  in >> magic >> width >> height >> maximum;
-  in.get();
-  if (!in || magic != "P6" || maximum != 255 || width <= 0 || height <= 0 || width > 5000 || height > 5000) return {};
-  platform::Bitmap bitmap(width, height, 0);
-  for (std::uint32_t& pixel : bitmap.pixels) {
-    unsigned char rgb[3];
-    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return {};
-    pixel = static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
-  }
-  return bitmap;
-}
 
 void WritePpm(const std::filesystem::path& file, int width, int height, std::uint32_t colour) {
   std::ofstream out(file, std::ios::binary);
@@ -57,35 +24,8 @@ void WritePpm(const std::filesystem::path& file, int width, int height, std::uin
   for (int i = 0; i < width * height; ++i) out.put(static_cast<char>(colour >> 16)).put(static_cast<char>(colour >> 8)).put(static_cast<char>(colour));
 }
 
-int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-bool Near(std::uint32_t pixel, std::uint32_t colour, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(Channel(pixel, shift) - Channel(colour, shift)) > tolerance) return false;
-  }
-  return true;
-}
-
-// How many pixels of the region (millimetres) lie within `tolerance` of `colour`.
-int Count(const platform::Bitmap& page, double left, double top, double right, double bottom, std::uint32_t colour, int tolerance) {
-  int count = 0;
-  for (int y = static_cast<int>(top * kPixelsPerMillimetre); y < std::min(page.height, static_cast<int>(bottom * kPixelsPerMillimetre)); ++y) {
-    for (int x = static_cast<int>(left * kPixelsPerMillimetre); x < std::min(page.width, static_cast<int>(right * kPixelsPerMillimetre)); ++x) {
-      count += Near(page.At(x, y), colour, tolerance) ? 1 : 0;
-    }
-  }
-  return count;
-}
-
-std::uint32_t PixelAt(const platform::Bitmap& page, double x, double y) {
-  return page.At(static_cast<int>(x * kPixelsPerMillimetre), static_cast<int>(y * kPixelsPerMillimetre));
-}
-
-struct Printed {
+struct Printed : qvtest::PdfContent {
   platform::ReportDocument document;
-  std::string text;       // pdftotext -layout
-  std::string pictures;   // pdfimages -list
-  platform::Bitmap page;  // pdftoppm of page 1
 };
 
 class ReportRenderTest : public ::testing::Test {
@@ -100,31 +40,12 @@ class ReportRenderTest : public ::testing::Test {
     if (preview.Documents().size() != 1) return printed;
     printed.document = preview.Documents().front();
     EXPECT_TRUE(platform::WriteReportPdf(printed.document, pdf));
-    printed.text = RunTool("pdftotext -layout " + Quoted(pdf) + " -");
-    printed.pictures = RunTool("pdfimages -list " + Quoted(pdf));
-    RunTool("pdftoppm -r 50 -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(m_folder.Path() / "page"));
-    printed.page = ReadPpm(m_folder.Path() / "page-1.ppm");
+    static_cast<qvtest::PdfContent&>(printed) = qvtest::ReadPdf(pdf, kDotsPerInch);
     return printed;
   }
 
   qvtest::TempFolder m_folder;
 };
-
-bool Shows(const Printed& printed, const std::string& text) { return printed.text.find(text) != std::string::npos; }
-
-// Lines of pdfimages -list for pictures of width × height.
-int Pictures(const Printed& printed, int width, int height) {
-  std::istringstream lines(printed.pictures);
-  int count = 0;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::string page, number, type;
-    int w = 0;
-    int h = 0;
-    if (fields >> page >> number >> type >> w >> h && type == "image" && w == width && h == height) ++count;
-  }
-  return count;
-}
 
 TEST_F(ReportRenderTest, TheSampleReportPrintsItsTextsOnOnePage) {
   const Printed printed = Print(qvtest::ReportSample());
@@ -140,7 +61,7 @@ TEST_F(ReportRenderTest, TheSampleReportPrintsItsTextsOnOnePage) {
         "Seilaufzug, frequenzgeregelt", "X-Beschleunigung Max. Pk to Pk", "Y-Beschleunigung A95", "Z-Beschleunigung Max. 0 to Pk",
         "0.21", "N/A", "Kommentar", "Probefahrt nach Wartung des Antriebs. Türen schließen ruckfrei.",
         "gedruckt am 14.03.2024 10:02:31", "www.quorvantrix.de", "Seite 1/1"}) {
-    EXPECT_TRUE(Shows(printed, text)) << text;
+    EXPECT_TRUE(printed.Shows(text)) << text;
   }
 }
 
@@ -165,11 +86,11 @@ TEST_F(ReportRenderTest, ConditionsHideLimitsIconsAndTheComment) {
     sample.printLimits = c.printLimits;
     sample.comment = c.comment;
     const Printed printed = Print(sample);
-    for (const std::string& text : c.shown) EXPECT_TRUE(Shows(printed, text)) << text;
-    for (const std::string& text : c.hidden) EXPECT_FALSE(Shows(printed, text)) << text;
-    EXPECT_EQ(Pictures(printed, 19, 19), c.icons);
-    EXPECT_EQ(Pictures(printed, 2007, 827), 1);
-    EXPECT_EQ(Pictures(printed, 709, 311), 1);
+    for (const std::string& text : c.shown) EXPECT_TRUE(printed.Shows(text)) << text;
+    for (const std::string& text : c.hidden) EXPECT_FALSE(printed.Shows(text)) << text;
+    EXPECT_EQ(printed.Pictures(19, 19), c.icons);
+    EXPECT_EQ(printed.Pictures(2007, 827), 1);
+    EXPECT_EQ(printed.Pictures(709, 311), 1);
   }
 }
 
@@ -185,8 +106,8 @@ TEST_F(ReportRenderTest, IconsStandInTheirColumnGreenForKeptAndRedForBrokenLimit
     EXPECT_LE(picture.rect.Right(), 25.0 + 68 + 23 + 14 + 13);
     const double x = picture.rect.left + picture.rect.width / 2;
     const double y = picture.rect.top + picture.rect.height / 2;
-    const int green = Count(printed.page, x - 2, y - 2, x + 2, y + 2, 0x2E9E44, 40);
-    const int red = Count(printed.page, x - 2, y - 2, x + 2, y + 2, 0xD03A2F, 40);
+    const int green = printed.Count(x - 2, y - 2, x + 2, y + 2, 0x2E9E44, 40);
+    const int red = printed.Count(x - 2, y - 2, x + 2, y + 2, 0xD03A2F, 40);
     ok += green > 0 && red == 0 ? 1 : 0;
     nok += red > 0 && green == 0 ? 1 : 0;
   }
@@ -196,23 +117,23 @@ TEST_F(ReportRenderTest, IconsStandInTheirColumnGreenForKeptAndRedForBrokenLimit
 
 // What the page shows where: the standard logo at the top right, the grey header bar of the
 // table's first line, the chart picture at the foot of the table.
-void ExpectPictureRegions(const platform::Bitmap& page) {
-  ASSERT_FALSE(page.IsNull());
-  EXPECT_GT(Count(page, 136.6, 7.3, 195.1, 33.0, kNavy, 24), 300);
-  EXPECT_EQ(Count(page, 0, 0, 136.0, 33.0, kNavy, 24), 0);
-  EXPECT_EQ(PixelAt(page, 112.0, 37.0), 0xE0E0E0u);   // the bar behind "Aufzugsanlage"
-  EXPECT_EQ(PixelAt(page, 118.5, 37.0), 0xFFFFFFu);   // the gap between the two bars
-  EXPECT_EQ(PixelAt(page, 190.0, 37.0), 0xE0E0E0u);   // the bar behind "Messung"
-  const int red = Count(page, 25.0, 200.0, 200.0, 283.8, 0xFF0000, 60);
-  const int blue = Count(page, 25.0, 200.0, 200.0, 283.8, 0x0000FF, 60);
+void ExpectPictureRegions(const qvtest::PdfContent& page) {
+  ASSERT_FALSE(page.page.IsNull());
+  EXPECT_GT(page.Count(136.6, 7.3, 195.1, 33.0, kNavy, 24), 300);
+  EXPECT_EQ(page.Count(0, 0, 136.0, 33.0, kNavy, 24), 0);
+  EXPECT_EQ(page.PixelAt(112.0, 37.0), 0xE0E0E0u);   // the bar behind "Aufzugsanlage"
+  EXPECT_EQ(page.PixelAt(118.5, 37.0), 0xFFFFFFu);   // the gap between the two bars
+  EXPECT_EQ(page.PixelAt(190.0, 37.0), 0xE0E0E0u);   // the bar behind "Messung"
+  const int red = page.Count(25.0, 200.0, 200.0, 283.8, 0xFF0000, 60);
+  const int blue = page.Count(25.0, 200.0, 200.0, 283.8, 0x0000FF, 60);
   EXPECT_GT(red, 200);
   EXPECT_GT(blue, 200);
-  EXPECT_EQ(Count(page, 0, 0, 210, 190.0, 0x0000FF, 60), 0);
+  EXPECT_EQ(page.Count(0, 0, 210, 190.0, 0x0000FF, 60), 0);
 }
 
 TEST_F(ReportRenderTest, PicturesLandWhereTheProjectPutsThem) {
   const Printed printed = Print(qvtest::ReportSample());
-  ExpectPictureRegions(printed.page);
+  ExpectPictureRegions(printed);
 }
 
 TEST_F(ReportRenderTest, AnImageOfThePageShowsTheSame) {
@@ -220,10 +141,12 @@ TEST_F(ReportRenderTest, AnImageOfThePageShowsTheSame) {
   const std::filesystem::path project = m_folder.Path() / "quorvantrix.lst";
   ASSERT_TRUE(qvtest::WriteReportProject(project));
   ASSERT_TRUE(qvtest::RunSampleJob(qvtest::ReportSample(), project));
-  const platform::Bitmap page = platform::RenderReportPage(preview.Documents().at(0), 0, 50);
-  EXPECT_EQ(page.width, 413);
-  EXPECT_EQ(page.height, 584);
-  ExpectPictureRegions(page);
+  qvtest::PdfContent image;
+  image.page = platform::RenderReportPage(preview.Documents().at(0), 0, kDotsPerInch);
+  image.pixelsPerMillimetre = kDotsPerInch / 25.4;
+  EXPECT_EQ(image.page.width, 413);
+  EXPECT_EQ(image.page.height, 584);
+  ExpectPictureRegions(image);
   EXPECT_TRUE(platform::RenderReportPage(preview.Documents().at(0), 1, 50).IsNull());
   EXPECT_TRUE(platform::RenderReportPage(preview.Documents().at(0), 0, 5000).IsNull());
 }
@@ -234,22 +157,22 @@ TEST_F(ReportRenderTest, ACustomersLogoReplacesTheStandardLogo) {
   WritePpm(m_folder.Path() / "kunde.ppm", 300, 100, kMagenta);
   const Printed printed = Print(sample);
   ASSERT_FALSE(printed.page.IsNull());
-  EXPECT_EQ(Pictures(printed, 709, 311), 0);
-  EXPECT_EQ(Pictures(printed, 300, 100), 1);
-  EXPECT_EQ(Count(printed.page, 136.6, 7.1, 195.1, 33.0, kNavy, 24), 0);
+  EXPECT_EQ(printed.Pictures(709, 311), 0);
+  EXPECT_EQ(printed.Pictures(300, 100), 1);
+  EXPECT_EQ(printed.Count(136.6, 7.1, 195.1, 33.0, kNavy, 24), 0);
   // 300 × 100 fitted into 58.5 × 25.7 keeps its aspect: 58.5 × 19.5, right-aligned and centred.
   // (The PDF renderer's resampling may round a channel by one.)
-  EXPECT_TRUE(Near(PixelAt(printed.page, 140.0, 13.0), kMagenta, 1));
-  EXPECT_TRUE(Near(PixelAt(printed.page, 193.0, 27.0), kMagenta, 1));
-  EXPECT_EQ(PixelAt(printed.page, 165.0, 8.5), 0xFFFFFFu);
+  EXPECT_TRUE(qvtest::NearColour(printed.PixelAt(140.0, 13.0), kMagenta, 1));
+  EXPECT_TRUE(qvtest::NearColour(printed.PixelAt(193.0, 27.0), kMagenta, 1));
+  EXPECT_EQ(printed.PixelAt(165.0, 8.5), 0xFFFFFFu);
 }
 
 TEST_F(ReportRenderTest, AnUnreadableLogoFileLeavesItsPlaceEmpty) {
   qvtest::ReportSample sample;
   sample.logoPath = (m_folder.Path() / "fehlt.png").u16string();
   const Printed printed = Print(sample);
-  EXPECT_EQ(Pictures(printed, 709, 311), 0);
-  EXPECT_TRUE(Shows(printed, "Seite 1/1"));
+  EXPECT_EQ(printed.Pictures(709, 311), 0);
+  EXPECT_TRUE(printed.Shows("Seite 1/1"));
 }
 
 TEST_F(ReportRenderTest, ADocumentWithoutPagesWritesNoPdf) {

@@ -1,4 +1,5 @@
-// Resource pictures for the windows: image lists cut from a strip, and the program icon.
+// Resource pictures for the windows: image lists cut from a strip, a background masked around
+// the picture, and the program icon.
 #include <QtTest>
 
 #include "platform/ResourcePixmaps.h"
@@ -32,6 +33,33 @@ class ResourcePixmapsQTest : public QObject {
         }
       }
     }
+  }
+
+  // The OK and NOK icons: white tick or cross on a round mark within a white square.
+  void backgroundMaskKeepsTheWhiteInsideThePicture() {
+    for (const int id : {268, 269}) {
+      const platform::Bitmap bitmap = *platform::Resources::LoadBitmap(id);
+      const QImage image = platform::BackgroundMaskedBitmap(id, Qt::white).toImage().convertToFormat(QImage::Format_ARGB32);
+      QCOMPARE(image.size(), QSize(bitmap.width, bitmap.height));
+      int whiteKept = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const std::uint32_t pixel = bitmap.At(x, y);
+          if (pixel != 0xFFFFFFu) {
+            QCOMPARE(image.pixel(x, y), 0xFF000000u | pixel);
+          } else if (qAlpha(image.pixel(x, y)) != 0) {
+            QCOMPARE(image.pixel(x, y), 0xFFFFFFFFu);
+            ++whiteKept;
+          }
+        }
+      }
+      for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+                                  QPoint(image.width() - 1, image.height() - 1)}) {
+        QCOMPARE(image.pixel(corner), 0u);
+      }
+      QVERIFY2(whiteKept > 0, qPrintable(QString::number(id)));
+    }
+    QVERIFY(platform::BackgroundMaskedBitmap(19, Qt::white).isNull());
   }
 
   void programIconComesInItsSizes() {

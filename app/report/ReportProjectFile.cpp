@@ -1,0 +1,32 @@
+// A QTemporaryFile: an unforeseeable name, created with O_EXCL, removed by its destructor.
+#include "app/report/ReportProjectFile.h"
+
+#include <QDir>
+
+#include "base/Utf16.h"
+#include "platform/Resources.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+
+constexpr int kReportProject = 322;
+constexpr char kReportType[] = "REPORT";
+
+QString ProjectFolder() {
+  const std::optional<std::filesystem::path> folder = platform::UserAppDataFolder();
+  return folder ? QString::fromStdU16String(qv::PathToUtf16(*folder)) : QDir::tempPath();
+}
+
+}  // namespace
+
+ReportProjectFile::ReportProjectFile() : m_file(QDir(ProjectFolder()).filePath(QStringLiteral("quorvantrix-XXXXXX.lst"))) {
+  if (!m_file.open()) return;
+  const auto project = platform::Resources::LoadData(kReportProject, kReportType);
+  if (project) m_file.write(reinterpret_cast<const char*>(project->data()), static_cast<qint64>(project->size()));
+  m_file.flush();
+}
+
+std::filesystem::path ReportProjectFile::Path() const {
+  if (!m_file.isOpen()) return {};
+  return qv::PathFromUtf16(m_file.fileName().toStdU16String());
+}
