@@ -5,8 +5,10 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QString>
 
+#include "app/pages/BitmapPickerCombo.h"
 #include "app/pages/GWSPropDlg.h"
 #include "app/pages/LimitSetStore.h"
 #include "app/pages/PageTemplate.h"
@@ -25,6 +27,7 @@ namespace {
 using qv::TextId;
 
 constexpr int kSetListId = 1010;
+constexpr int kActiveSetId = 1029;
 constexpr int kNewSetId = 1021;
 constexpr int kSetsGroupId = 1025;
 constexpr int kActiveGroupId = 1028;
@@ -55,6 +58,10 @@ CDlgQVGWS::CDlgQVGWS(QWidget* parent) : QWidget(parent) {
   Placed(new QGroupBox(Text(TextId::ChooseActiveLimitSet), this), kActiveGroupId, du.ToPixels(7, 7, 210, 38));
   Placed(new QGroupBox(Text(TextId::SetLimits), this), kSetsGroupId, du.ToPixels(7, 51, 210, 278));
 
+  m_activeSet = Placed(new CBitmapPickerCombo(this), kActiveSetId, du.ToPixels(14, 20, 196, 14));
+  m_activeSet->setEnabled(false);
+  connect(m_activeSet, &QComboBox::currentIndexChanged, this, &CDlgQVGWS::OnSelchangeActiveSet);
+
   m_setList = Placed(new QListWidget(this), kSetListId, du.ToPixels(11, 63, 202, 232));
   m_setList->setIconSize(QSize(kTileWidth, kTileHeight));
   m_setList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,6 +80,7 @@ CDlgQVGWS::CDlgQVGWS(QWidget* parent) : QWidget(parent) {
 CQVInternStruct& CDlgQVGWS::Intern() { return m_device->m_intern; }
 
 void CDlgQVGWS::EnablePage(bool enable) {
+  m_activeSet->setEnabled(enable);
   m_newSetButton->setEnabled(enable);
   m_setList->setEnabled(enable);
   if (m_device == nullptr || !m_device->m_settingsRead) return;
@@ -112,7 +120,18 @@ void CDlgQVGWS::OnNewSet() {
   EditLimitSet(SetCount(), true);
 }
 
-void CDlgQVGWS::FillActiveSetCombo() {}
+void CDlgQVGWS::FillActiveSetCombo() {
+  CQVInternStruct& intern = Intern();
+  // Filling is no choice of the user's: the active set stays as it is.
+  const QSignalBlocker quiet(m_activeSet);
+  m_activeSet->clear();
+  const int language = intern.m_deviceLanguage;
+  for (int i = 0; i < SetCount(); ++i) {
+    IMAGEDEF& tile = intern.m_images[intern.m_limitSets[static_cast<std::size_t>(i)].number];
+    m_activeSet->InsertBitmapItem(-1, GetImageBitmap(tile, language, nullptr));
+  }
+  m_activeSet->setCurrentIndex(intern.m_activeLimitSet < SetCount() ? intern.m_activeLimitSet : -1);
+}
 
 void CDlgQVGWS::FillSetList() {
   CQVInternStruct& intern = Intern();

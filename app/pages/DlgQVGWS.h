@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class CBitmapPickerCombo;
 class CButtonST;
 class CQVDevice;
 class CQVInternStruct;
-class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 
@@ -39,6 +39,7 @@ class CDlgQVGWS : public QWidget {
   CQVInternStruct& Intern();
 
   CQVDevice* m_device = nullptr;
+  CBitmapPickerCombo* m_activeSet = nullptr;
   QListWidget* m_setList = nullptr;
   CButtonST* m_newSetButton = nullptr;
 };
