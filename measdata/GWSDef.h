@@ -18,6 +18,8 @@ struct GWSDEF {
   static constexpr std::uint8_t kFirstFactorySet = 149;
   static constexpr std::uint8_t kLastFactorySet = 154;
   static constexpr bool IsFactorySet(int number) { return number >= kFirstFactorySet && number <= kLastFactorySet; }
+  // Sets numbered above the factory sets are the user's: their names and tiles are edited.
+  static constexpr bool IsUserSet(int number) { return number > kLastFactorySet; }
   static constexpr qv::TextId FactoryNameText(int number) {
     return static_cast<qv::TextId>(static_cast<int>(qv::TextId::FactorySetRopeOneSpeed) + number - kFirstFactorySet);
   }

@@ -88,10 +88,13 @@ class CTMLItemParameters : public CTMLItem {
   bool SetDefaults();
 
   bool SetLimitSet(std::size_t index, GWSDEF set);
+  // The active set follows its set down; deleting the active set makes the first set active.
   bool DeleteLimitSet(std::size_t index);
-  // The appended set takes the lowest set number from 161 on that no set in use has.
+  // The appended set takes the number NewSetNumber gives.
   bool AppendLimitSet(GWSDEF set);
-  std::uint8_t LowestFreeSetNumber() const;
+  // The number of its slot (set count + 161) when no set in use has it, else the lowest number
+  // from 161 that none has: two sets never share a tile.
+  std::uint8_t NewSetNumber() const;
   // Names in the recorder language; empty when the language or the set is outside the tables.
   std::u16string GetActiveLimitSetName() const;
   void SetActiveLimitSetName(std::u16string_view name);

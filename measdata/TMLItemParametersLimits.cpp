@@ -97,12 +97,17 @@ bool CTMLItemParameters::DeleteLimitSet(std::size_t index) {
     m_limitSets[slot].tileFlags.fill(1);
   }
   m_limitSetCount = static_cast<std::uint8_t>(count - 1);
+  // The active set stays the set it was; when that set is gone, the first set becomes active.
+  if (m_activeLimitSet == index)
+    m_activeLimitSet = 0;
+  else if (m_activeLimitSet > index && m_activeLimitSet < count)
+    --m_activeLimitSet;
   return true;
 }
 
 bool CTMLItemParameters::AppendLimitSet(GWSDEF set) {
   if (m_limitSetCount >= kLimitSetSlots) return false;
-  set.number = LowestFreeSetNumber();
+  set.number = NewSetNumber();
   CutNames(set);
   set.tileFlags.fill(1);
   m_limitSets[m_limitSetCount] = std::move(set);
@@ -110,13 +115,15 @@ bool CTMLItemParameters::AppendLimitSet(GWSDEF set) {
   return true;
 }
 
-std::uint8_t CTMLItemParameters::LowestFreeSetNumber() const {
+std::uint8_t CTMLItemParameters::NewSetNumber() const {
   const auto inUse = m_limitSets.begin() + std::min<int>(m_limitSetCount, kLimitSetSlots);
-  for (int number = kFirstUserSetNumber; number < kFirstUserSetNumber + kLimitSetSlots; ++number) {
-    const bool taken =
-        std::any_of(m_limitSets.begin(), inUse, [number](const GWSDEF& set) { return set.number == number; });
-    if (!taken) return static_cast<std::uint8_t>(number);
-  }
+  const auto taken = [&](int number) {
+    return std::any_of(m_limitSets.begin(), inUse, [number](const GWSDEF& set) { return set.number == number; });
+  };
+  const int slotNumber = kFirstUserSetNumber + m_limitSetCount;
+  if (m_limitSetCount < kLimitSetSlots && !taken(slotNumber)) return static_cast<std::uint8_t>(slotNumber);
+  for (int number = kFirstUserSetNumber; number < kFirstUserSetNumber + kLimitSetSlots; ++number)
+    if (!taken(number)) return static_cast<std::uint8_t>(number);
   return kFirstUserSetNumber;
 }
 

@@ -57,11 +57,15 @@ std::u16string DeviceImageFileName(int image, int language) {
   if (image <= kLastKeyGlyphImage) return WithLanguage("CHAR" + qv::FormatPadded(image, 4), language);
   if (image <= 160) return WithLanguage(std::string(kMiddleStems[static_cast<std::size_t>(image - 148)]), language);
   if (image < kFirstUserTileImage + kUserTileCount) {
-    return WithLanguage("USRDF" + qv::FormatPadded(image - kFirstUserTileImage, 3), language);
+    return WithLanguage(qv::Utf16ToAscii(kUserTilePrefix) + qv::FormatPadded(image - kFirstUserTileImage, 3), language);
   }
   if (image <= 178) return WithLanguage(std::string(kLateStems[static_cast<std::size_t>(image - 177)]), language);
   if (image < kDeviceImageCount) return qv::AsciiToUtf16(kFixedNames[static_cast<std::size_t>(image - 179)]);
   return {};
+}
+
+std::u16string UserTileFileName(int setNumber) {
+  return std::u16string(kUserTilePrefix) + qv::AsciiToUtf16(qv::FormatPadded(setNumber, 3)) + std::u16string(kUserTileSuffix);
 }
 
 bool IsLoadedDeviceImage(int image) {

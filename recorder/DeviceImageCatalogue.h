@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int kDisplayImageRecords = 256;
 constexpr int kDeviceImageCount = 186;
@@ -29,6 +30,11 @@ extern const std::array<BMPUPDATEDEF, 11> kImageVersionRows;
 // File name of image `image` (0-185) in `language` (0-14), ".%03d" carrying the language;
 // empty outside those ranges.
 std::u16string DeviceImageFileName(int image, int language);
+
+// A user set's tile in the user-definition folder: "USRDF167.USR" for the set numbered 167.
+inline constexpr std::u16string_view kUserTilePrefix = u"USRDF";
+inline constexpr std::u16string_view kUserTileSuffix = u".USR";
+std::u16string UserTileFileName(int setNumber);
 
 // Whether the image is a file of the program's data (loaded), rather than made at start-up.
 bool IsLoadedDeviceImage(int image);

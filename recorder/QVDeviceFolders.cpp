@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
+#include "recorder/DeviceImageCatalogue.h"
 #include "recorder/QVDevice.h"
 #include "recorder/RecorderName.h"
 #include "recorder/TransferProgress.h"
@@ -25,12 +26,11 @@ std::optional<std::filesystem::path> LocalCopyPath(const std::filesystem::path& 
 
 // The image number of a user-set tile "USRDFnnn.USR": three digits, at most 255.
 std::optional<int> UserTileNumber(std::u16string_view name) {
-  constexpr std::u16string_view kPrefix = u"USRDF";
-  constexpr std::u16string_view kSuffix = u".USR";
-  if (name.size() != kPrefix.size() + 3 + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+  if (name.size() != kUserTilePrefix.size() + 3 + kUserTileSuffix.size() || !name.starts_with(kUserTilePrefix) ||
+      !name.ends_with(kUserTileSuffix))
     return std::nullopt;
   int number = 0;
-  for (char16_t c : name.substr(kPrefix.size(), 3)) {
+  for (char16_t c : name.substr(kUserTilePrefix.size(), 3)) {
     if (c < u'0' || c > u'9') return std::nullopt;
     number = number * 10 + (c - u'0');
   }

@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+class CBitmapPickerCombo;
+class CButtonST;
 class CQVDevice;
+class CQVInternStruct;
+class QListWidget;
+class QListWidgetItem;
 
 class CDlgQVGWS : public QWidget {
  public:
@@ -21,5 +26,20 @@ class CDlgQVGWS : public QWidget {
   void EnablePage(bool enable);
 
  private:
+  void OnSelchangeActiveSet(int index);
+  void OnDblclkSetList(QListWidgetItem* item);
+  void OnNewSet();
+  void FillActiveSetCombo();
+  void FillSetList();
+  // Runs the editor on set `index` (the set count for a new set) and stores what it gave back.
+  void EditLimitSet(int index, bool isNew);
+  // The set count of the parameter copy; a count beyond the slots is first repaired to the six
+  // factory sets.
+  int SetCount();
+  CQVInternStruct& Intern();
+
   CQVDevice* m_device = nullptr;
+  CBitmapPickerCombo* m_activeSet = nullptr;
+  QListWidget* m_setList = nullptr;
+  CButtonST* m_newSetButton = nullptr;
 };

@@ -1,6 +1,8 @@
 // Storing, deleting and appending limit-value sets, and the numbers new sets get.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/UITextTable.h"
 #include "measdata/TMLItemParameters.h"
 
@@ -39,6 +41,35 @@ TEST_F(LimitSets, DeleteMovesTheLaterSetsDown) {
   EXPECT_FALSE(m_block.DeleteLimitSet(5));
 }
 
+// The active index names the same set after a deletion, or the first set when the active set
+// itself went; deleting every set ends on index 0.
+TEST_F(LimitSets, DeleteKeepsTheActiveSet) {
+  struct Case {
+    int active;
+    std::vector<int> deletions;
+    int expected;
+  };
+  const Case cases[] = {
+      {3, {1}, 2}, {3, {5}, 3}, {3, {3}, 0}, {0, {0}, 0}, {5, {5}, 0},
+      {4, {0, 0}, 2}, {2, {3, 0, 0}, 0}, {1, {5, 4, 3, 2, 1, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "active " << c.active << ", deletions " << c.deletions.size());
+    m_block.SetDefaults();
+    m_block.m_activeLimitSet = static_cast<std::uint8_t>(c.active);
+    const std::uint8_t activeNumber = m_block.m_limitSets[static_cast<std::size_t>(c.active)].number;
+    bool activeDeleted = false;
+    for (int index : c.deletions) {
+      activeDeleted = activeDeleted || m_block.m_activeLimitSet == index;
+      ASSERT_TRUE(m_block.DeleteLimitSet(static_cast<std::size_t>(index)));
+    }
+    EXPECT_EQ(m_block.m_activeLimitSet, c.expected);
+    if (!activeDeleted) {
+      EXPECT_EQ(m_block.m_limitSets[m_block.m_activeLimitSet].number, activeNumber);
+    }
+  }
+}
+
 TEST_F(LimitSets, DeletingTheLastOfSixteenKeepsTheLastSlot) {
   while (m_block.m_limitSetCount < 16) ASSERT_TRUE(m_block.AppendLimitSet(GWSDEF{}));
   const std::uint8_t last = m_block.m_limitSets[15].number;
@@ -57,21 +88,23 @@ TEST_F(LimitSets, AppendStopsAtSixteen) {
   EXPECT_EQ(m_block.m_limitSets, before);
 }
 
-TEST_F(LimitSets, NewSetsTakeTheLowestFreeNumber) {
+// A new set takes the number of its slot while no set has it; after deletions, where its slot's
+// number is still held, the lowest free one.
+TEST_F(LimitSets, NewSetsNeverShareANumber) {
   GWSDEF set;
-  set.number = 167;  // what a page would give: count + 161
+  set.number = 200;
   set.names[0] = u"Neu";
   ASSERT_TRUE(m_block.AppendLimitSet(set));
-  EXPECT_EQ(m_block.m_limitSets[6].number, 161);
+  EXPECT_EQ(m_block.m_limitSets[6].number, 167);
   EXPECT_EQ(m_block.m_limitSets[6].names[0], u"Neu");
   EXPECT_TRUE(AllFlags(m_block.m_limitSets[6], 1));
   ASSERT_TRUE(m_block.AppendLimitSet(set));
-  EXPECT_EQ(m_block.m_limitSets[7].number, 162);
-  // After a deletion the page's count + 161 would be 168 while 162 still exists.
+  EXPECT_EQ(m_block.m_limitSets[7].number, 168);
+  // Seven sets again, and slot 7's number 168 is still in use.
   ASSERT_TRUE(m_block.DeleteLimitSet(6));
   ASSERT_TRUE(m_block.AppendLimitSet(set));
+  EXPECT_EQ(m_block.m_limitSets[6].number, 168);
   EXPECT_EQ(m_block.m_limitSets[7].number, 161);
-  EXPECT_EQ(m_block.m_limitSets[6].number, 162);
   while (m_block.m_limitSetCount < 16) ASSERT_TRUE(m_block.AppendLimitSet(set));
   for (int a = 0; a < 16; ++a)
     for (int b = a + 1; b < 16; ++b) EXPECT_NE(m_block.m_limitSets[a].number, m_block.m_limitSets[b].number);

@@ -1,0 +1,38 @@
+// The limit edit: its number parsed as a 32-bit float, shown with fixed decimals.
+#include "app/pages/EditGWS.h"
+
+#include "app/pages/LimitText.h"
+
+CEditGWS::CEditGWS(QWidget* parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(this, &QLineEdit::textChanged, this, &CEditGWS::OnChange);
+}
+
+void CEditGWS::SetValue(double value) {
+  m_value = value;
+  m_valid = true;
+  Show();
+}
+
+double CEditGWS::GetValue() {
+  if (const auto parsed = ParseLimitText(text().toStdU16String(), m_decimalComma)) m_value = *parsed;
+  return m_value;
+}
+
+void CEditGWS::UpdateText() {
+  if (m_valid) GetValue();
+  Show();
+}
+
+void CEditGWS::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (m_valid) UpdateText();
+}
+
+void CEditGWS::Show() {
+  setText(m_valid ? QString::fromStdU16String(FormatLimitText(m_value, m_decimals, m_decimalComma)) : QString());
+}
+
+void CEditGWS::OnChange(const QString& text) {
+  m_valid = ParseLimitText(text.toStdU16String(), m_decimalComma).has_value();
+}

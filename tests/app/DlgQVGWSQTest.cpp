@@ -1,0 +1,378 @@
+// The limit-value sets page over a parameter copy read from the simulated recorder: the tiles of
+// the sets, the active set, new sets with their tile files and names, stored factory sets, and
+// deletions, with the editor driven as the user drives it.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "app/pages/BitmapPickerCombo.h"
+#include "app/pages/DlgQVGWS.h"
+#include "app/pages/GWSPropDlg.h"
+#include "base/FolderPaths.h"
+#include "base/UITextTable.h"
+#include "measdata/KeyboardLayouts.h"
+#include "platform/ButtonST.h"
+#include "recorder/DeviceImages.h"
+#include "recorder/QVDevice.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/measdata/ParameterRecordBuilder.h"
+#include "tests/support/recorder/RecorderRig.h"
+#include "tools/DisplayImageInstaller.h"
+
+namespace {
+
+using platform::PromptAnswer;
+using platform::PromptIcon;
+
+constexpr QRgb kTextColour = 0xFF000000;  // the name is drawn in black; the blank tile has none
+
+// The user-definition folder's tile files, by set number.
+std::set<int> TileFiles() {
+  std::set<int> numbers;
+  for (const auto& entry : std::filesystem::directory_iterator(qv::UserDefinitionFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 12 && name.starts_with("USRDF") && name.ends_with(".USR")) numbers.insert(std::stoi(name.substr(5, 3)));
+  }
+  return numbers;
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+class DlgQVGWSQTest : public QObject {
+  Q_OBJECT
+
+ private:
+  CQVInternStruct& Copy() { return m_device->m_intern; }
+  QListWidget* List() { return m_page->findChild<QListWidget*>(QStringLiteral("IDC_1010")); }
+  CBitmapPickerCombo* Combo() { return m_page->findChild<CBitmapPickerCombo*>(QStringLiteral("IDC_1029")); }
+  CButtonST* NewSetButton() { return m_page->findChild<CButtonST*>(QStringLiteral("IDC_1021")); }
+
+  std::vector<int> SetNumbers() {
+    std::vector<int> numbers;
+    for (int i = 0; i < Copy().m_limitSetCount; ++i) numbers.push_back(Copy().m_limitSets[static_cast<std::size_t>(i)].number);
+    return numbers;
+  }
+
+  // Runs `action`, which is to open the editor, and `drive` on the editor once it is shown; the
+  // editor must have ended when `action` returns.
+  void WithEditor(const std::function<void()>& action, const std::function<void(CGWSPropDlg&)>& drive) {
+    m_editorOpened = false;
+    QTimer shown;
+    shown.setSingleShot(true);
+    connect(&shown, &QTimer::timeout, this, [&] {
+      auto* editor = dynamic_cast<CGWSPropDlg*>(QApplication::activeModalWidget());
+      if (editor == nullptr) return;
+      m_editorOpened = true;
+      drive(*editor);
+      if (editor->isVisible()) editor->reject();  // a drive that failed half-way
+    });
+    shown.start(0);
+    action();
+  }
+  void DoubleClickSet(int index) {
+    QListWidget* list = List();
+    const QRect rect = list->visualItemRect(list->item(index));
+    // As a mouse gives it: a click, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  // The text of edit `id` when the editor is opened on set `index` (and cancelled).
+  QString ShownInEditor(int index, int id) {
+    QString shown;
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [&shown, id](CGWSPropDlg& editor) { shown = editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text(); });
+    return m_editorOpened ? shown : QStringLiteral("<no editor>");
+  }
+  // A new set named `name`, its limits left empty.
+  void AddSet(const QString& name) {
+    WithEditor([this] { NewSetButton()->click(); },
+               [name](CGWSPropDlg& editor) {
+                 editor.findChild<QLineEdit*>(QStringLiteral("IDC_1015"))->setText(name);
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
+    QVERIFY(m_editorOpened);
+  }
+  void DeleteSet(int index) {
+    m_prompt->Queue(PromptAnswer::Yes);
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [](CGWSPropDlg& editor) { editor.findChild<QPushButton*>(QStringLiteral("IDC_1011"))->click(); });
+    QVERIFY(m_editorOpened);
+  }
+  void ExpectTheListAndComboShowEverySet() {
+    QCOMPARE(List()->count(), int(Copy().m_limitSetCount));
+    QCOMPARE(Combo()->count(), int(Copy().m_limitSetCount));
+    for (int i = 0; i < List()->count(); ++i) {
+      QVERIFY(!List()->item(i)->icon().isNull());
+      QVERIFY(Combo()->ItemBitmap(i) != nullptr);
+    }
+  }
+
+  std::unique_ptr<qvtest::TempFolder> m_root;
+  std::filesystem::path m_previousRoot;
+  std::vector<IMAGEDEF> m_images;  // the display images as the start-up builds them
+  std::unique_ptr<qvtest::ScriptedPrompt> m_prompt;
+  std::unique_ptr<qvtest::RecorderRig> m_rig;
+  std::unique_ptr<CQVDevice> m_device;
+  std::unique_ptr<CDlgQVGWS> m_page;
+  bool m_editorOpened = false;
+
+ private slots:
+  void initTestCase() {
+    qv::LoadGermanUITexts(g_UIText);
+    InitKeyboardLayouts();
+    m_root = std::make_unique<qvtest::TempFolder>();
+    m_previousRoot = g_DataRoot;
+    g_DataRoot = m_root->Path();
+    QVERIFY(InstallDisplayImages(g_DataRoot));
+    CQVInternStruct intern;
+    QVERIFY(CreateDeviceImages(intern, nullptr));
+    m_images = intern.m_images;
+  }
+  void cleanupTestCase() {
+    g_DataRoot = m_previousRoot;
+    m_root.reset();
+  }
+
+  // The recorder's typical block with the six factory sets, read through its link; the
+  // limit-set file is made from it, with the factory names in every language.
+  void init() {
+    std::filesystem::remove_all(qv::UserDefinitionFolder());
+    std::filesystem::create_directories(qv::UserDefinitionFolder());
+    m_prompt = std::make_unique<qvtest::ScriptedPrompt>();
+    m_rig = std::make_unique<qvtest::RecorderRig>();
+    m_rig->recorder.firmwareVersion = "1.42";
+    std::vector<std::uint8_t> record = qvtest::ParameterRecordBuilder(1102).Typical().Build();
+    record.resize(qvtest::SimulatedRecorder::kRecordLength);
+    m_rig->recorder.parameterRecord = record;
+    m_device = std::make_unique<CQVDevice>(m_rig->Library());
+    QVERIFY(m_device->ReadParameters(nullptr));
+    Copy().m_images = m_images;
+    // The typical record's unit table is made up; a recorder holds the table the program last
+    // computed for its sensors, with the raw limits as they are.
+    Copy().ComputeThresholds(true);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154}));
+    m_page = std::make_unique<CDlgQVGWS>();
+    m_page->SetDevice(m_device.get());
+    m_page->EnablePage(true);
+    m_page->show();  // so that the list lays out its tiles where a double click finds them
+  }
+  void cleanup() {
+    m_page.reset();
+    m_device.reset();
+    m_rig.reset();
+    QCOMPARE(m_prompt->Unexpected(), 0);
+    m_prompt.reset();
+  }
+
+  void showsEverySetsTileInTheListAndTheCombo() {
+    QCOMPARE(m_page->objectName(), QStringLiteral("IDD_207"));
+    ExpectTheListAndComboShowEverySet();
+    QCOMPARE(List()->iconSize(), QSize(275, 23));
+    QCOMPARE(Combo()->currentIndex(), int(Copy().m_activeLimitSet));
+    QCOMPARE(NewSetButton()->toolTip(), QStringLiteral("Neuen Grenzwertsatz anlegen"));
+    // The list's tile is the set's tile decoded over the list's background, the combo's the same picture.
+    const QImage listTile = List()->item(2)->icon().pixmap(QSize(275, 23)).toImage();
+    QCOMPARE(listTile.size(), QSize(Combo()->ItemBitmap(2)->width, Combo()->ItemBitmap(2)->height));
+  }
+
+  void theControlsFollowThePageAndFillOnlyOnceSettingsWereRead() {
+    m_page->EnablePage(false);
+    QVERIFY(!List()->isEnabled() && !Combo()->isEnabled() && !NewSetButton()->isEnabled());
+    CDlgQVGWS unread;
+    CQVDevice device{m_rig->Library()};
+    unread.SetDevice(&device);
+    QVERIFY(!unread.findChild<QListWidget*>(QStringLiteral("IDC_1010"))->isEnabled());
+    unread.EnablePage(true);
+    QVERIFY(unread.findChild<QListWidget*>(QStringLiteral("IDC_1010"))->isEnabled());
+    QCOMPARE(unread.findChild<QListWidget*>(QStringLiteral("IDC_1010"))->count(), 0);
+    QCOMPARE(unread.findChild<QComboBox*>(QStringLiteral("IDC_1029"))->count(), 0);
+  }
+
+  // The choice becomes the active set and the raw limits are computed anew from the limits.
+  void choosingASetMakesItActive() {
+    m_device->m_settingsChanged = false;
+    const std::uint32_t raw = Copy().m_limitSets[3].rawLimits[2];
+    Copy().m_limitSets[3].limits[3] = 0.8;
+    Combo()->setCurrentIndex(3);
+    QCOMPARE(int(Copy().m_activeLimitSet), 3);
+    QVERIFY(m_device->m_settingsChanged);
+    QVERIFY(Copy().m_limitSets[3].rawLimits[2] != raw);
+  }
+
+  void aNewSetRefusedWithoutSettingsOrWhenSixteenExist_data() {
+    QTest::addColumn<bool>("settingsRead");
+    QTest::addColumn<int>("sets");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<PromptIcon>("icon");
+    QTest::newRow("no settings read") << false << 6
+                                      << "Es konnte kein angeschlossener Quorvantrix gefunden werden!\nÜberprüfen Sie die Treiberinstallation!"
+                                      << "Hinweis" << PromptIcon::Warning;
+    QTest::newRow("sixteen sets") << true << 16 << "Die maximale Anzahl an Grenzwertsätzen ist bereits erreicht."
+                                  << "Fehler" << PromptIcon::Error;
+  }
+  void aNewSetRefusedWithoutSettingsOrWhenSixteenExist() {
+    QFETCH(bool, settingsRead);
+    QFETCH(int, sets);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(PromptIcon, icon);
+    while (Copy().m_limitSetCount < sets) QVERIFY(Copy().AppendLimitSet(GWSDEF{}));
+    m_device->m_settingsRead = settingsRead;
+    m_device->m_settingsChanged = false;
+    m_prompt->Queue(PromptAnswer::Ok);
+    WithEditor([this] { NewSetButton()->click(); }, [](CGWSPropDlg&) {});
+    QVERIFY(!m_editorOpened);
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdU16String(m_prompt->Asked()[0].text), text);
+    QCOMPARE(QString::fromStdU16String(m_prompt->Asked()[0].caption), caption);
+    QCOMPARE(m_prompt->Asked()[0].icon, icon);
+    QCOMPARE(int(Copy().m_limitSetCount), sets);
+    QVERIFY(!m_device->m_settingsChanged);
+  }
+
+  // The first new set is number 167 with its tile file; after deletions each new set takes a
+  // number no set has, so no two sets share a tile file.
+  void newSetsGetTheirOwnNumberAndTileFile() {
+    m_device->m_settingsChanged = false;
+    AddSet(QStringLiteral("Aufzug Nord"));
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 167}));
+    QCOMPARE(TileFiles(), (std::set<int>{167}));
+    QVERIFY(m_device->m_settingsChanged);
+    ExpectTheListAndComboShowEverySet();
+    // Every language shows the saved file.
+    for (int l = 0; l < qv::kRecorderLanguages; ++l)
+      QCOMPARE(Copy().GetImagePath(167, l), qv::UserDefinitionFolder() / "USRDF167.USR");
+
+    AddSet(QStringLiteral("B"));
+    AddSet(QStringLiteral("C"));
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 167, 168, 169}));
+    DeleteSet(6);
+    QCOMPARE(TileFiles(), (std::set<int>{168, 169}));
+    AddSet(QStringLiteral("D"));  // slot 8's number 169 is still in use
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 168, 169, 161}));
+    DeleteSet(6);  // 168
+    AddSet(QStringLiteral("E"));
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 169, 161, 162}));
+    QCOMPARE(TileFiles(), (std::set<int>{161, 162, 169}));
+    ExpectTheListAndComboShowEverySet();
+    QCOMPARE(Copy().m_limitSets[8].names[0], std::u16string(u"E"));
+  }
+
+  // The tile the list shows for a new set carries the name typed into the editor; the corners
+  // outside its frame, in the tile's transparent colour, are see-through.
+  void aNewSetsTileCarriesItsName() {
+    AddSet(QString());
+    AddSet(QStringLiteral("Aufzug Nord"));
+    const auto tile = [this](int row) {
+      return List()->item(row)->icon().pixmap(QSize(275, 23)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QCOMPARE(CountPixels(tile(6), kTextColour), 0);
+    QVERIFY(CountPixels(tile(7), kTextColour) > 20);
+    QCOMPARE(qAlpha(tile(7).pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(tile(7).pixel(10, 10)), 255);
+  }
+
+  // The name is the set's in the language it was typed in; the others get at most 49 characters.
+  void aLongNameIsCutOnlyInTheOtherLanguages() {
+    Copy().m_deviceLanguage = 3;
+    const QString name = QStringLiteral("Personenaufzug Haus B, Treppenhaus Ost, Baujahr 1987, Nr. 12");
+    QCOMPARE(name.size(), 60);
+    AddSet(name);
+    const GWSDEF& set = Copy().m_limitSets[6];
+    for (int l = 0; l < qv::kRecorderLanguages; ++l) {
+      const std::u16string expected = l == 3 ? name.toStdU16String() : name.left(49).toStdU16String();
+      QCOMPARE(set.names[static_cast<std::size_t>(l)], expected);
+    }
+  }
+
+  // A factory set keeps its tile and names; its limit is stored in SI units and as a raw value.
+  void editingAFactorySetStoresItsLimitsOnly() {
+    Copy().m_velocityUnit = 1;  // f/s
+    const GWSDEF before = Copy().m_limitSets[1];
+    const std::vector<std::uint8_t> tile = Copy().m_images[150].slot[0].data;
+    m_device->m_settingsChanged = false;
+    WithEditor([this] { DoubleClickSet(1); },
+               [](CGWSPropDlg& editor) {
+                 QVERIFY(!editor.findChild<QLineEdit*>(QStringLiteral("IDC_1015"))->isEnabled());
+                 editor.findChild<QLineEdit*>(QStringLiteral("IDC_1023"))->setText(QStringLiteral("3.25"));
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
+    QVERIFY(m_editorOpened);
+    const GWSDEF& set = Copy().m_limitSets[1];
+    QVERIFY(set.IsEnabled(9));
+    // Opened again, the editor shows the value as it was typed, and in m/s what it is in SI units.
+    QCOMPARE(ShownInEditor(1, 1023), QStringLiteral("3.25"));
+    Copy().m_velocityUnit = 0;
+    QCOMPARE(ShownInEditor(1, 1023), QStringLiteral("0.99"));
+    QCOMPARE(set.names, before.names);
+    QCOMPARE(set.number, before.number);
+    QCOMPARE(Copy().m_images[150].slot[0].data, tile);
+    QVERIFY(TileFiles().empty());
+    QVERIFY(m_device->m_settingsChanged);
+  }
+
+  void cancellingTheEditorChangesNothing() {
+    const std::array<GWSDEF, 16> before = Copy().m_limitSets;
+    m_device->m_settingsChanged = false;
+    WithEditor([this] { DoubleClickSet(2); },
+               [](CGWSPropDlg& editor) {
+                 editor.findChild<QLineEdit*>(QStringLiteral("IDC_1023"))->setText(QStringLiteral("2"));
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDCANCEL"))->click();
+               });
+    QVERIFY(m_editorOpened);
+    QVERIFY(Copy().m_limitSets == before);
+    QVERIFY(!m_device->m_settingsChanged);
+  }
+
+  // The active index names the same set after a deletion, or the first set when the active set
+  // itself was deleted; deleting every set leaves it at 0.
+  void theActiveSetAfterDeletions_data() {
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QList<int>>("deletions");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a set before it") << 3 << QList<int>{1} << 2;
+    QTest::newRow("a set after it") << 3 << QList<int>{5} << 3;
+    QTest::newRow("the active set") << 3 << QList<int>{3} << 0;
+    QTest::newRow("the last, active") << 5 << QList<int>{5} << 0;
+    QTest::newRow("two before it") << 4 << QList<int>{0, 0} << 2;
+    QTest::newRow("every set") << 2 << QList<int>{5, 4, 3, 2, 1, 0} << 0;
+  }
+  void theActiveSetAfterDeletions() {
+    QFETCH(int, active);
+    QFETCH(QList<int>, deletions);
+    QFETCH(int, expected);
+    Combo()->setCurrentIndex(active);
+    const int activeNumber = Copy().m_limitSets[static_cast<std::size_t>(active)].number;
+    for (int index : deletions) DeleteSet(index);
+    QCOMPARE(int(Copy().m_limitSetCount), 6 - int(deletions.size()));
+    QCOMPARE(int(Copy().m_activeLimitSet), expected);
+    if (!deletions.contains(active)) QCOMPARE(int(Copy().m_limitSets[static_cast<std::size_t>(expected)].number), activeNumber);
+    ExpectTheListAndComboShowEverySet();
+    QCOMPARE(Combo()->currentIndex(), Copy().m_limitSetCount > 0 ? expected : -1);
+  }
+
+  void aCountBeyondTheSlotsIsRepairedToTheFactorySets() {
+    Copy().m_limitSetCount = 17;
+    m_page->EnablePage(true);
+    QCOMPARE(int(Copy().m_limitSetCount), 6);
+    QCOMPARE(List()->count(), 6);
+  }
+};
+
+QTEST_MAIN(DlgQVGWSQTest)
+#include "DlgQVGWSQTest.moc"
