@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/QuorvantrixApp.h"
+#include "bench/OffscreenMain.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/recorder/RecorderRig.h"
@@ -82,11 +83,4 @@ void FirstStart(benchmark::State& state) {
 BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(Restart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }
