@@ -64,7 +64,8 @@ void CSplashScreenEx::SetTextFormat(int flags) { m_textFormat = flags; }
 
 void CSplashScreenEx::SetText(std::u16string_view text) {
   m_text = QString::fromStdU16String(std::u16string(text));
-  if (isVisible()) repaint();
+  // Only the text's rectangle: the display images set a text for each of thousands of images.
+  if (isVisible()) repaint(m_textRect);
 }
 
 void CSplashScreenEx::Show() {
