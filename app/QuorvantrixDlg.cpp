@@ -192,6 +192,8 @@ void CQuorvantrixDlg::CloseProgress() {
 
 void CQuorvantrixDlg::HandPagesTheirObjects() {
   m_settingsPage.SetDevice(&m_device);
+  // A new measurement folder: the saved list shows what it holds.
+  m_settingsPage.SetMeasFolderChanged([this] { m_measPage.FillSavedList(); });
   m_gwsPage.SetDevice(&m_device);
   m_reportPage.SetDevice(&m_device);
   m_reportPage.SetMeasurement(&m_measurement);
@@ -204,7 +206,6 @@ void CQuorvantrixDlg::SetUpTabs() {
   const QList<QPixmap> images = platform::MaskedImageList(kTabImagesBitmap, kTabImageWidth, kGreen);
   const auto image = [&images](int index) { return index < images.size() ? QIcon(images[index]) : QIcon(); };
   m_tabs.setIconSize(QSize(kTabImageWidth, kTabImageWidth));
-  m_tabs.setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
   m_tabs.addTab(&m_measPage, image(0), UIText(TextId::Measurements));
   m_tabs.addTab(&m_reportPage, image(3), UIText(TextId::Report));
   m_tabs.addTab(&m_gwsPage, image(1), UIText(TextId::Limits));

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "app/TabControl.h"
 #include "app/pages/DlgQVGWS.h"
 #include "app/pages/DlgQVMeas.h"
 #include "app/pages/DlgQVReport.h"
@@ -121,7 +122,7 @@ class CQuorvantrixDlg : public QDialog {
 
   CQVDevice m_device;
   CChartContainer m_chart;
-  QTabWidget m_tabs;
+  CTabControl m_tabs;
   CTMLFile m_measurement;
   CDlgQVSettings m_settingsPage;
   CDlgQVGWS m_gwsPage;

@@ -31,6 +31,8 @@ MainDialogLayout Expected(PixelRect tabs, PixelRect chart, PixelRect exit, Pixel
   return layout;
 }
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class MainDialogLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MainDialogLayoutTest, PlacesEveryControlByTheFormulas) {
