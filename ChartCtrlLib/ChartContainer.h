@@ -88,7 +88,9 @@ class CChartContainer : public QWidget, public CChartModel {
   void DrawBackground(QPainter& graphics, std::uint32_t backColor, std::uint32_t borderColor,
                       const RectF& frame);
 
-  // Tracking label and legend.
+  // Tracking label and legend. Tracking switched off closes the label and forgets the tracked
+  // position.
+  void ToggleTracking();
   CDataWnd* ShowTrackingLabel(int x, int y);
   int RefreshTrackingLabel();
   void RefreshTracking(bool rebuildTransform);
@@ -134,7 +136,6 @@ class CChartContainer : public QWidget, public CChartModel {
  private:
   void OnLeftButtonDown(Qt::KeyboardModifiers modifiers, int x, int y);
   void OnMiddleButtonDown(Qt::KeyboardModifiers modifiers, int x, int y);
-  void ToggleTracking();
   void ToggleLocalScaling();
   void TogglePointMarkers();
   void AfterMultiplierChange();

@@ -1,11 +1,14 @@
 // The program's profile values through platform::Profile.
 #include "app/ProfileKeys.h"
 
+#include "app/ProgramName.h"
+#include "base/Utf16.h"
 #include "platform/Profile.h"
 
 namespace qv {
 namespace {
 
+constexpr std::u16string_view kProfileRootKey = u"Quorvantrix";
 constexpr std::u16string_view kSettings = u"Settings";
 constexpr std::u16string_view kMeasFolder = u"MeasFolder";
 constexpr std::u16string_view kReport = u"Report";
@@ -15,12 +18,14 @@ constexpr int kPrintLimitsDefault = 1;
 
 }  // namespace
 
+void UseProgramProfile() { platform::Profile::SetRegistryKey(kProfileRootKey, kProgramName); }
+
 std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder) {
-  return platform::Profile::GetProfileString(kSettings, kMeasFolder, defaultFolder.u16string());
+  return PathFromUtf16(platform::Profile::GetProfileString(kSettings, kMeasFolder, PathToUtf16(defaultFolder)));
 }
 
 bool WriteMeasFolder(const std::filesystem::path& folder) {
-  return platform::Profile::WriteProfileString(kSettings, kMeasFolder, folder.u16string());
+  return platform::Profile::WriteProfileString(kSettings, kMeasFolder, PathToUtf16(folder));
 }
 
 int ReadPrintLimits() { return platform::Profile::GetProfileInt(kReport, kPrintLimits, kPrintLimitsDefault); }

@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// Points the profile at the program's own: root key "Quorvantrix", then the program's name.
+void UseProgramProfile();
+
 // "Settings"/"MeasFolder": the measurement store; `defaultFolder` when unset.
 std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder);
 bool WriteMeasFolder(const std::filesystem::path& folder);

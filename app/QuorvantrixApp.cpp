@@ -6,14 +6,12 @@
 #include <system_error>
 
 #include "app/ProfileKeys.h"
-#include "app/ProgramName.h"
 #include "app/QuorvantrixDlg.h"
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
 #include "measdata/KeyboardLayouts.h"
-#include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "platform/SpecialFolders.h"
 
@@ -27,7 +25,6 @@ constexpr std::u16string_view kStringNotLoaded = u"FAILURE: Unable to load the r
 constexpr std::u16string_view kContainerNotFreed = u"FAILURE: Unable to unload the resource container, last error = ";
 constexpr std::u16string_view kLanguageErrorCaption = u"Language ERROR!";
 
-constexpr std::u16string_view kProfileRootKey = u"Quorvantrix";
 constexpr char kLanguageContainerFile[] = QV_LANGUAGE_CONTAINER_FILE;
 
 // Creates `folder` with the attributes of `model`. A folder that is already there is fine; a
@@ -52,7 +49,8 @@ bool LanguageFailure(std::u16string_view text, std::uint32_t error) {
 
 }  // namespace
 
-CQuorvantrixApp::CQuorvantrixApp(std::filesystem::path programFolder) : m_programFolder(std::move(programFolder)) {
+CQuorvantrixApp::CQuorvantrixApp(std::filesystem::path programFolder, platform::HidUartLibrary& recorderLibrary)
+    : m_programFolder(std::move(programFolder)), m_recorderLibrary(recorderLibrary) {
   g_MeasFolder.clear();
 }
 
@@ -79,7 +77,7 @@ int CQuorvantrixApp::ExitInstance() {
   return m_startFailed ? 1 : 0;
 }
 
-void CQuorvantrixApp::SetProfileRoot() { platform::Profile::SetRegistryKey(kProfileRootKey, qv::kProgramName); }
+void CQuorvantrixApp::SetProfileRoot() { qv::UseProgramProfile(); }
 
 bool CQuorvantrixApp::CreateDataRoot() {
   const auto commonAppDataFolder = platform::CommonAppDataFolder();
@@ -96,7 +94,7 @@ bool CQuorvantrixApp::CreateDataFolders() {
   g_MeasFolder = qv::ReadMeasFolder(qv::DefaultMeasStore());
   // The store is wherever the profile points: name it, so that the user can mend it.
   if (!CreateFolder(g_MeasFolder, m_commonAppDataFolder))
-    return FolderFailure(std::u16string(kCannotCreateFolder) + u"\n" + g_MeasFolder.u16string());
+    return FolderFailure(std::u16string(kCannotCreateFolder) + u"\n" + qv::PathToUtf16(g_MeasFolder));
   if (!CreateFolder(qv::UserDefinitionFolder(), m_commonAppDataFolder)) return FolderFailure(kCannotCreateFolder);
   return true;
 }
@@ -120,6 +118,6 @@ bool CQuorvantrixApp::LoadResourceContainer() {
 }
 
 void CQuorvantrixApp::RunMainDialog() {
-  CQuorvantrixDlg dialog;
-  dialog.exec();
+  CQuorvantrixDlg dialog(m_recorderLibrary);
+  dialog.DoModal();
 }

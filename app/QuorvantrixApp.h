@@ -5,12 +5,15 @@
 
 #include <filesystem>
 
+#include "platform/HidUartLibrary.h"
 #include "platform/MuiLoader.h"
 
 class CQuorvantrixApp {
  public:
   // `programFolder`: the folder whose language container the program loads, its own.
-  explicit CQuorvantrixApp(std::filesystem::path programFolder);
+  // `recorderLibrary`: the HID-to-UART library the recorder is reached through; it must outlive
+  // the application object.
+  CQuorvantrixApp(std::filesystem::path programFolder, platform::HidUartLibrary& recorderLibrary);
 
   // InitInstance, then ExitInstance; returns the program's exit code.
   int Run();
@@ -32,6 +35,7 @@ class CQuorvantrixApp {
   void RunMainDialog();
 
   std::filesystem::path m_programFolder;
+  platform::HidUartLibrary& m_recorderLibrary;
   std::filesystem::path m_commonAppDataFolder;
   platform::MuiLibrary m_container;
   bool m_startFailed = false;

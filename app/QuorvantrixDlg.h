@@ -1,10 +1,142 @@
-// The main dialog. For now a placeholder window titled with the program's name; the tabs and
-// pages take its place.
+// The main dialog: the main chart with its five buttons on the left, the four pages in a tab
+// widget on the right between the recorder buttons, the start-up with the display images behind
+// the progress window, and the exit questions.
 #pragma once
 
+#include <QBasicTimer>
+#include <QColor>
 #include <QDialog>
+#include <QTabWidget>
+#include <memory>
+
+#include "ChartCtrlLib/ChartContainer.h"
+#include "app/TabControl.h"
+#include "app/pages/DlgQVGWS.h"
+#include "app/pages/DlgQVMeas.h"
+#include "app/pages/DlgQVReport.h"
+#include "app/pages/DlgQVSettings.h"
+#include "measdata/TMLFile.h"
+#include "platform/ButtonST.h"
+#include "recorder/QVDevice.h"
+
+class CSplashScreenEx;
+class QCloseEvent;
+class QResizeEvent;
+class QTimerEvent;
 
 class CQuorvantrixDlg : public QDialog {
  public:
-  explicit CQuorvantrixDlg(QWidget* parent = nullptr);
+  // The tabs in their order.
+  enum Tab : int { kMeasTab = 0, kReportTab = 1, kGWSTab = 2, kSettingsTab = 3 };
+
+  // `recorderLibrary`: the HID-to-UART library the recorder object talks through; it must outlive
+  // the dialog.
+  explicit CQuorvantrixDlg(platform::HidUartLibrary& recorderLibrary, QWidget* parent = nullptr);
+  ~CQuorvantrixDlg() override;
+
+  // The opening: controls, display images behind the progress window, title, tabs and pages,
+  // the saved list, and the start-up timer; the dialog is then ready to be shown maximised.
+  // False when the display images could not be made: that was reported and the dialog has ended.
+  bool OnInitDialog();
+  // The opening, then the modal loop; the dialog's result.
+  int DoModal();
+
+  // The objects the dialog owns and hands to its pages.
+  CQVDevice& Device() { return m_device; }
+  CTMLFile& Measurement() { return m_measurement; }
+  CChartContainer& MainChart() { return m_chart; }
+
+  // The recorder operations of buttons 1001, 1002 and 1000 (QuorvantrixDlgRecorder.cpp).
+  void OnReadSettings();
+  // The write, which the exit question runs too: true only when the recorder now holds the
+  // program's settings, so that a failed or cancelled write keeps the dialog open.
+  bool OnWriteSettings();
+  void OnFirmwareUpdate();
+
+  // A session with the recorder that sends the program's settings, with the firmware or not.
+  enum class DeviceSession { kFirmwareUpdate = 0, kWriteSettings = 1 };
+  // True when the recorder now holds the program's settings (and the firmware, when asked).
+  bool RunDeviceSession(DeviceSession mode);
+
+  // What AdaptParameterRecord found.
+  enum class Adaption {
+    kNoVersion = 0,      // the recorder gave no firmware version; nothing changed
+    kAdapted = 1,        // the language list and the upload lists fit the recorder's firmware
+    kParameterFile = 2,  // the recorder holds "PARAMETR.TMR": re-program it from that file
+  };
+  Adaption AdaptParameterRecord(CSplashScreenEx& progress);
+  // The re-programming from the recorder's "PARAMETR.TMR": true when the recorder took the
+  // record read from it.
+  bool ReprogramFromParameterFile();
+  // Deletes every file of the local user-definition folder; false when it cannot be listed.
+  static bool ClearLocalUserFolder();
+
+  // How a progress window looks: style bits of CSplashScreenEx, bitmap with its transparent
+  // colour, and the text rectangle in bitmap pixels (right and bottom just outside it). The text
+  // is always "Arial" at 7 points, black, one line, vertically centred.
+  struct ProgressLook {
+    unsigned style;
+    int bitmap;
+    QColor transparent;
+    int textLeft, textTop, textRight, textBottom;
+  };
+  // Creates the progress window with `look` (closing one still open) and shows it.
+  CSplashScreenEx& OpenProgress(const ProgressLook& look);
+  // Hides and destroys the progress window; nothing when none is open.
+  void CloseProgress();
+  // The open progress window, or null.
+  CSplashScreenEx* Progress() { return m_progress.get(); }
+
+  // Escape: the exit questions, then the dialog ends with cancel.
+  void reject() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  // The template's controls: children of the dialog at their places, with their names.
+  void CreateControls();
+  bool ControlsExist() const;
+  void SetUpButtons();
+  // False when the display images could not all be made.
+  bool MakeDeviceImages();
+  void SetUpTabs();
+  void HandPagesTheirObjects();
+
+  // Moves every control for the client size cx × cy.
+  void OnSize(int cx, int cy);
+  void OnChangeActiveTab(int index);
+  void OnTimer();
+
+  void OnFullView();
+  void OnToggleLegend();
+  void OnUndoZoom();
+  void OnToggleTracking();
+  void OnPrintCharts();
+
+  // The exit questions in their order; false when the user stays, or a save or write failed.
+  bool AskExitQuestions();
+  void OnExit();
+
+  CQVDevice m_device;
+  CChartContainer m_chart;
+  CTabControl m_tabs;
+  CTMLFile m_measurement;
+  CDlgQVSettings m_settingsPage;
+  CDlgQVGWS m_gwsPage;
+  CDlgQVMeas m_measPage;
+  CDlgQVReport m_reportPage;
+  CButtonST m_readSettingsButton;   // 1001
+  CButtonST m_writeSettingsButton;  // 1002
+  CButtonST m_firmwareButton;       // 1000
+  CButtonST m_exitButton;           // IDOK
+  CButtonST m_fullViewButton;       // 1053
+  CButtonST m_legendButton;         // 1054
+  CButtonST m_undoZoomButton;       // 1055
+  CButtonST m_trackingButton;       // 1056
+  CButtonST m_printButton;          // 1057
+  std::unique_ptr<CSplashScreenEx> m_progress;
+  QBasicTimer m_startTimer;
 };

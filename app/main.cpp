@@ -4,6 +4,8 @@
 
 #include "app/ProgramName.h"
 #include "app/QuorvantrixApp.h"
+#include "platform/Cp2110Library.h"
+#include "platform/HidapiDevice.h"
 #include "platform/SpecialFolders.h"
 #include "platform/TerminationSignals.h"
 
@@ -11,6 +13,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromStdU16String(std::u16string(qv::kProgramName)));
   platform::CloseWindowsOnTermination();
-  CQuorvantrixApp app(platform::ProgramFolder());
+  // The recorder's CP2110 bridge, reached through hidapi.
+  platform::HidapiBus hidBus;
+  platform::Cp2110Library recorderLibrary(hidBus);
+  CQuorvantrixApp app(platform::ProgramFolder(), recorderLibrary);
   return app.Run();
 }

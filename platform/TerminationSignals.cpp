@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 
 namespace platform {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// How often a stop request that came before any window showed looks for one again.
+constexpr int kRetryMilliseconds = 50;
 
 void OnTerminationSignal(int) {
   const char byte = 1;
@@ -26,6 +30,17 @@ void DrainPipe() {
   }
 }
 
+// The program's windows are modal (the main dialog, message boxes). A request that arrives while
+// it is still starting, when an event loop may run before the first of them shows, waits for one
+// instead of being spent on a progress window.
+void CloseWindowsOnceShown() {
+  if (QApplication::activeModalWidget() == nullptr) {
+    QTimer::singleShot(kRetryMilliseconds, QCoreApplication::instance(), CloseWindowsOnceShown);
+    return;
+  }
+  QApplication::closeAllWindows();
+}
+
 }  // namespace
 
 void CloseWindowsOnTermination() {
@@ -33,7 +48,7 @@ void CloseWindowsOnTermination() {
   auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     DrainPipe();
-    QApplication::closeAllWindows();
+    CloseWindowsOnceShown();
   });
 
   struct sigaction action {};

@@ -57,4 +57,16 @@ TEST(ProfileKeys, TheLogoValueIsReducedToItsFileName) {
   }
 }
 
+// Any byte string is a folder name: one that is not UTF-8 reads back unchanged as the default
+// and is written without an exception.
+TEST(ProfileKeys, MeasFolderWhoseNameIsNotUtf8) {
+  qvtest::TempFolder temp;
+  ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+  Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
+  const std::filesystem::path latin1Store = "/data/Messungen-M\xFCller";
+  EXPECT_EQ(qv::ReadMeasFolder(latin1Store), latin1Store);
+  EXPECT_TRUE(qv::WriteMeasFolder(latin1Store));
+  EXPECT_FALSE(qv::ReadMeasFolder("/data/Segami/MeasStore").empty());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// The built program itself, started offscreen with temporary XDG homes from a folder other than
-// its own: it finds its language container beside itself, starts, shows its main dialog and
-// ends with exit code 0 when the system asks it to stop.
+// The built program itself, started offscreen with temporary XDG homes (the display images
+// installed in the data root) from a folder other than its own: it finds its language container
+// beside itself, starts, shows its main dialog and ends with exit code 0 when the system asks it
+// to stop.
 #include <signal.h>
 
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/support/TempFolder.h"
+#include "tools/DisplayImageInstaller.h"
 
 class ProgramRunQTest : public QObject {
   Q_OBJECT
@@ -15,6 +17,7 @@ class ProgramRunQTest : public QObject {
  private slots:
   void startsShowsItsWindowAndStopsWhenAsked() {
     qvtest::TempFolder temp;
+    QVERIFY(InstallDisplayImages(temp.Path() / "data" / "Quorvantrix"));
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");

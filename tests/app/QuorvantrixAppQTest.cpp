@@ -1,6 +1,7 @@
 // The program's start-up run in this process, with temporary XDG data and config homes and the
 // message boxes answered by the test: data folders, profile, language container and texts, key
-// table, the main dialog (closed by the test once it shows), and the stop with its exit code.
+// table, the main dialog (closed by the test once it shows) over the display images installed in
+// the data root, and the stop with its exit code.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include "tests/support/CountingMuiLoader.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/recorder/RecorderRig.h"
+#include "tools/DisplayImageInstaller.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ struct Start {
 
 // Runs the program from `programFolder` and closes its main dialog as soon as it shows.
 std::unique_ptr<Start> RunProgram(const fs::path& programFolder) {
+  qvtest::RecorderRig recorder;
   auto start = std::make_unique<Start>();
   QTimer closer;
   closer.setSingleShot(true);
@@ -56,7 +60,7 @@ std::unique_ptr<Start> RunProgram(const fs::path& programFolder) {
     dialog->close();
   });
   closer.start(0);
-  CQuorvantrixApp app(programFolder);
+  CQuorvantrixApp app(programFolder, recorder.Library());
   start->exitCode = app.Run();
   return start;
 }
@@ -64,6 +68,9 @@ std::unique_ptr<Start> RunProgram(const fs::path& programFolder) {
 platform::PromptRequest ErrorBox(std::u16string text, std::u16string caption = {}) {
   return {std::move(text), std::move(caption), platform::PromptIcon::Error, platform::PromptButtons::Ok};
 }
+
+// The display images the build draws, in the data root of the data home `dataHome`.
+void InstallImages(const fs::path& dataHome) { QVERIFY(InstallDisplayImages(dataHome / "Quorvantrix")); }
 
 void PutFile(const fs::path& file) {
   fs::create_directories(file.parent_path());
@@ -100,15 +107,22 @@ class StartUpQTest : public QObject {
     fs::permissions(dataHome, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const auto start = RunProgram(kProgramFolder);
 
-    QVERIFY(m_prompt->Asked().empty());
-    QVERIFY(start->dialogShown);
-    QCOMPARE(start->dialogTitle, QStringLiteral("Quorvantrix"));
+    // A data root without the display images of the program's data: no language folder takes
+    // its index file, and the dialog does not open.
+    const std::vector<platform::PromptRequest>& asked = m_prompt->Asked();
+    QCOMPARE(asked.size(), std::size_t{16});
+    for (int language = 0; language < 15; ++language) {
+      QCOMPARE(asked[language].icon, platform::PromptIcon::Warning);
+      QVERIFY(asked[language].text.starts_with(u"Couldn't open source file: "));
+    }
+    QCOMPARE(asked.back(), ErrorBox(u"Es konnten nicht alle Ressourcen geladen werden!", u"Hinweis"));
+    QVERIFY(!start->dialogShown);
     const fs::path dataRoot = dataHome / "Quorvantrix";
-    QCOMPARE(start->dataRoot, dataRoot);
-    QCOMPARE(start->measFolder, dataRoot / "Segami" / "MeasStore");
+    QCOMPARE(g_DataRoot, dataRoot);
+    QCOMPARE(g_MeasFolder, dataRoot / "Segami" / "MeasStore");
     for (const qv::UITextEntry& entry : qv::GermanUITexts())
-      QVERIFY2(start->texts[entry.id] == entry.text, qPrintable(QString::number(static_cast<int>(entry.id))));
-    QCOMPARE(start->keyOfCode147, u'ß');
+      QVERIFY2(g_UIText[entry.id] == entry.text, qPrintable(QString::number(static_cast<int>(entry.id))));
+    QCOMPARE(KeyCodeToChar(1, 147), u'ß');
     for (const fs::path& folder : {dataRoot, dataRoot / "Segami", dataRoot / "Segami" / "MeasTemp", dataRoot / "Segami" / "MeasStore",
                                   dataRoot / "Segami" / "Fedresu"}) {
       QVERIFY2(fs::is_directory(folder), folder.c_str());
@@ -120,7 +134,20 @@ class StartUpQTest : public QObject {
     QCOMPARE(m_loader->Frees(), 1);
   }
 
+  void startOverTheDisplayImagesShowsTheDialogWithEverythingFilled() {
+    InstallImages(m_temp->Path() / "data");
+    const auto start = RunProgram(kProgramFolder);
+    QVERIFY(m_prompt->Asked().empty());
+    QVERIFY(start->dialogShown);
+    QCOMPARE(start->dialogTitle, QStringLiteral("Quorvantrix - V 1.34"));
+    QCOMPARE(start->dataRoot, m_temp->Path() / "data" / "Quorvantrix");
+    QVERIFY(start->texts[qv::TextId::CaptionNote] == u"Hinweis");
+    QCOMPARE(start->keyOfCode147, u'ß');
+    QCOMPARE(start->exitCode, 0);
+  }
+
   void secondStartFindsTheFoldersAndShowsNothing() {
+    InstallImages(m_temp->Path() / "data");
     QCOMPARE(RunProgram(kProgramFolder)->exitCode, 0);
     const auto second = RunProgram(kProgramFolder);
     QVERIFY(m_prompt->Asked().empty());
@@ -132,6 +159,7 @@ class StartUpQTest : public QObject {
     const fs::path store = m_temp->Path() / "Messungen";
     fs::create_directories(m_temp->Path() / "config" / "Quorvantrix");
     std::ofstream(m_temp->Path() / "config" / "Quorvantrix" / "Quorvantrix.conf") << "[Settings]\nMeasFolder=" << store.string() << "\n";
+    InstallImages(m_temp->Path() / "data");
     const auto start = RunProgram(kProgramFolder);
     QVERIFY(m_prompt->Asked().empty());
     QCOMPARE(start->measFolder, store);
@@ -206,6 +234,7 @@ class StartUpQTest : public QObject {
   }
 
   void overlongTextArrivesCutTo519Units() {
+    InstallImages(m_temp->Path() / "data");
     const auto start = RunProgram(kContainers / "long-text");
     QVERIFY(start->dialogShown);
     QVERIFY(start->texts[qvtest::kLongTextId] == qvtest::LongText().substr(0, 519));
@@ -214,6 +243,7 @@ class StartUpQTest : public QObject {
   }
 
   void containerThatCannotBeFreedGivesExitCode1() {
+    InstallImages(m_temp->Path() / "data");
     m_loader->FailFrees(6);
     const auto start = RunProgram(kProgramFolder);
     QVERIFY(start->dialogShown);
