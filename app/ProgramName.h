@@ -1,5 +1,5 @@
-// The program's name: its window title, its message boxes' default caption and its profile's
-// name; and its version, which the title and the report show.
+// The program's name and version: its window title, its message boxes' default caption, its
+// profile's name, and the version its title and reports show (the build's project version).
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,6 @@
 namespace qv {
 
 inline constexpr std::u16string_view kProgramName = u"Quorvantrix";
-inline constexpr double kProgramVersion = 1.34;
+inline constexpr double kProgramVersion = QV_PROGRAM_VERSION;
 
 }  // namespace qv

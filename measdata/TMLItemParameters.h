@@ -20,6 +20,10 @@ class CTMLItemParameters : public CTMLItem {
  public:
   static constexpr std::uint32_t kBaseLength = 1041;
   static constexpr std::uint32_t kFullLength = 1102;  // with the extension of firmware 1.27 on
+  // The length of the record that a recorder of firmware `version` holds.
+  static constexpr std::uint32_t RecordLength(float version) {
+    return version >= qv::kFirmwareLongRecord ? kFullLength : kBaseLength;
+  }
   static constexpr int kUnitCount = 19;
   static constexpr int kScaleCount = 21;
   static constexpr int kLimitSetSlots = 16;

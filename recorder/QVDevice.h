@@ -33,6 +33,7 @@ class CQVDevice : public CHIDDevice {
   static constexpr float kNoVersion = qv::kNoVersion;  // no answer: no version or voltage known
   static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
   static constexpr char16_t kMeasurementFolder[] = u"M0000000";  // the recorder's measurements
+  static constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";   // a record to re-program it from
   static constexpr std::uint32_t kMaxChunk = 243;                 // data bytes of one read chunk
   // Nothing the recorder holds comes near this; a larger size is not believed.
   static constexpr std::uint32_t kMaxRecorderFileSize = 16u << 20;
@@ -99,6 +100,9 @@ class CQVDevice : public CHIDDevice {
   bool ReadParameters(platform::Progress* progress);
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
+  // Takes `record` as the parameter copy of a recorder of firmware `version`; a record that
+  // does not parse changes nothing.
+  bool TakeRecord(std::span<const std::uint8_t> record, float version);
 
   // The update run: marked deletions, index files, queued images and tiles, the user-definition
   // folder and the parameter record, with `withFirmware` the firmware this build carries, and a
@@ -195,7 +199,6 @@ class CQVDevice : public CHIDDevice {
   bool EchoExchange(std::uint8_t command, std::uint32_t timeoutMs);
   bool Commit();
   bool ReadRecord(std::span<std::uint8_t> record);
-  bool TakeRecord(std::span<const std::uint8_t> record, float version);
   bool WriteRecordChunk(std::span<const std::uint8_t> bytes, std::uint16_t wireOffset);
   bool SendRecord();
   // Closes the bridge after a failed record exchange.

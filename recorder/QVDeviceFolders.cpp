@@ -15,7 +15,6 @@
 namespace {
 
 constexpr char16_t kParent[] = u"..";
-constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";
 constexpr int kMaxImageNumber = 255;
 
 // Only a plain 8.3 name becomes a local name: nothing the recorder lists can leave `folder`.
@@ -169,5 +168,5 @@ bool CQVDevice::HasParameterFile() {
     return false;
   }
   return std::any_of(m_rootFiles.begin(), m_rootFiles.end(),
-                     [](const DIRFILEDEF& entry) { return entry.name == kParameterFile; });
+                     [](const DIRFILEDEF& entry) { return entry.name == CQVDevice::kParameterFile; });
 }

@@ -20,11 +20,6 @@ constexpr std::size_t kChunkHeader = 5;  // 'w', offset, length and the first re
 // The recorder takes the extension (record bytes from 1041 on) under this offset.
 constexpr std::uint16_t kExtensionWireOffset = 1045;
 
-std::size_t RecordLength(float firmwareVersion) {
-  return firmwareVersion >= qv::kFirmwareLongRecord ? CTMLItemParameters::kFullLength
-                                                         : CTMLItemParameters::kBaseLength;
-}
-
 }  // namespace
 
 bool CQVDevice::RecordFailed() {
@@ -61,7 +56,7 @@ bool CQVDevice::ReadParameters(platform::Progress* progress) {
   SetDateTime(LocalNow());
   GetVersion();
   const float version = m_firmwareVersion;
-  std::vector<std::uint8_t> record(RecordLength(version));
+  std::vector<std::uint8_t> record(CTMLItemParameters::RecordLength(version));
   if (!ReadRecord(record) || !TakeRecord(record, version)) return RecordFailed();
   const bool copied = ReadUserFiles(progress);
   CloseTransfer();
@@ -74,7 +69,7 @@ bool CQVDevice::ReadParameters(platform::Progress* progress) {
 bool CQVDevice::ReadBackParameters(RecordBuffer& buffer) {
   if (!ConnectIfNeeded()) return RecordFailed();
   GetVersion();
-  const std::span<std::uint8_t> record = std::span(buffer).first(RecordLength(m_firmwareVersion));
+  const std::span<std::uint8_t> record = std::span(buffer).first(CTMLItemParameters::RecordLength(m_firmwareVersion));
   if (!EchoExchange('g', kPrepareReadBackTimeoutMs) || !ReadRecord(record)) return RecordFailed();
   m_settingsRead = true;
   m_settingsChanged = false;

@@ -106,6 +106,8 @@ TEST_F(Parameters, RecordLengthAgainstVersion) {
     CTMLItemParameters block;
     EXPECT_EQ(Parse(block, ParameterRecordBuilder(c.length).Typical().Build(), c.version), c.valid)
         << c.length << " " << c.version;
+    // The length a version's record needs is the one that parses.
+    EXPECT_EQ(c.length >= CTMLItemParameters::RecordLength(c.version), c.valid) << c.length << " " << c.version;
   }
 }
 
