@@ -13,7 +13,7 @@
 #include "base/Utf16.h"
 #include "measdata/KeyboardLayouts.h"
 #include "platform/Prompt.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 

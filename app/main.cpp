@@ -6,7 +6,7 @@
 #include "app/QuorvantrixApp.h"
 #include "platform/Cp2110Library.h"
 #include "platform/HidapiDevice.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {

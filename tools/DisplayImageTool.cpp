@@ -9,7 +9,7 @@
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 #include "tools/DisplayImageGenerator.h"
 #include "tools/DisplayImageInstaller.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/Utf16.h"
 #include "platform/Resources.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 

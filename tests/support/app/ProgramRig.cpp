@@ -8,7 +8,7 @@
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 #include "tools/DisplayImageInstaller.h"
 
 namespace qvtest {

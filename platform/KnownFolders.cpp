@@ -1,5 +1,5 @@
 // The application data folders through QStandardPaths, the program's folder through /proc.
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-TEST(SpecialFolders, AppDataFoldersAreTheDataHomeCreatedWhenMissing) {
+TEST(KnownFolders, AppDataFoldersAreTheDataHomeCreatedWhenMissing) {
   qvtest::TempFolder temp;
   const std::filesystem::path dataHome = temp.Path() / "new" / "data";
   ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
@@ -24,7 +24,7 @@ TEST(SpecialFolders, AppDataFoldersAreTheDataHomeCreatedWhenMissing) {
   EXPECT_FALSE(platform::UserAppDataFolder());
 }
 
-TEST(SpecialFolders, ProgramFolderHoldsTheRunningProgram) {
+TEST(KnownFolders, ProgramFolderHoldsTheRunningProgram) {
   const std::filesystem::path folder = platform::ProgramFolder();
   EXPECT_TRUE(folder.is_absolute());
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "platform_tests"));
