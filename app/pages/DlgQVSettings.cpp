@@ -24,7 +24,6 @@
 #include "app/pages/PageTemplate.h"
 #include "base/AtomicFile.h"
 #include "base/FolderPaths.h"
-#include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
 #include "platform/DialogUnits.h"
@@ -94,10 +93,7 @@ QString UIText(TextId id) { return ToQString(g_UIText[id]); }
 template <class Control>
 Control* Place(QWidget& page, int id, const Rect& rect) {
   auto* control = new Control(&page);
-  control->setObjectName(QString::fromStdString("IDC_" + qv::FormatInt(id)));
-  const platform::PixelRect pixels =
-      platform::DialogUnits::OfDialogFont().ToPixels(rect.x, rect.y, rect.width, rect.height);
-  control->setGeometry(pixels.x, pixels.y, pixels.width, pixels.height);
+  PlaceControl(*control, id, platform::DialogUnits::OfDialogFont(), rect.x, rect.y, rect.width, rect.height);
   return control;
 }
 
