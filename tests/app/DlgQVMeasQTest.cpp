@@ -1,26 +1,31 @@
-// The measurements page against the simulated recorder on the virtual clock, with a temporary
-// data root and store: reading the recorder's rides, the preview, the transfer into the store,
+// The measurements page inside the real main dialog, against the simulated recorder on the virtual
+// clock, with temporary data and store folders: reading the recorder's rides, the preview, the transfer into the store,
 // marking for deletion, opening and deleting saved measurements, and their failures.
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "app/QuorvantrixDlg.h"
 #include "app/pages/DlgQVMeas.h"
+#include "app/pages/DlgQVReport.h"
+#include "app/report/FigureTexts.h"
 #include "base/ByteWriter.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
-#include "measdata/KeyboardLayouts.h"
 #include "measdata/TMLFile.h"
 #include "recorder/QVDevice.h"
 #include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/app/ProgramRig.h"
 #include "tests/support/measdata/ParameterRecordBuilder.h"
 #include "tests/support/measdata/RideBuilder.h"
 #include "tests/support/measdata/TmlBuilder.h"
@@ -91,28 +96,13 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 std::optional<Bytes> Content(const fs::path& file) { return qv::ReadWholeFile(file, 1 << 24); }
 
-// The page with its recorder, open measurement and main chart, in a window of its own, over a
-// data root and a store in a temporary folder.
+// The page inside the real main dialog, opened by the program's rig over temporary folders, with
+// the dialog's recorder object, open measurement and main chart; the settings count as read in
+// this run, with the set "Aufzug Nord" active.
 struct PageRig {
   PageRig() {
-    g_DataRoot = root.Path();
-    g_MeasFolder = qv::DefaultMeasStore();
-    fs::create_directories(qv::MeasTempFolder());
-    fs::create_directories(qv::UserDefinitionFolder());
-    fs::create_directories(g_MeasFolder);
     device.m_settingsRead = true;
     device.m_intern.SetActiveLimitSetName(kSetName);
-    page = new CDlgQVMeas(&window);
-    mainChart = new CChartContainer(std::u16string(), &window);
-    mainChart->setGeometry(page->width(), 0, 400, 300);
-    page->SetDevice(&device);
-    page->SetMeasurement(&measurement);
-    page->SetMainChart(mainChart);
-    window.resize(page->width() + 400, page->height());
-  }
-  ~PageRig() {
-    g_DataRoot = previousRoot;
-    g_MeasFolder = previousStore;
   }
 
   template <typename Control>
@@ -131,8 +121,7 @@ struct PageRig {
   void AddRide(const std::string& name, int second) { rig.recorder.Files().AddFile("M0000000/" + name, RecorderRide(second)); }
   void Store(const std::string& name, int second) { QVERIFY(qvtest::TmlBuilder().Raw(StoredRide(second)).WriteTo(g_MeasFolder / name)); }
   void Show() {
-    window.show();
-    window.activateWindow();
+    program.Dialog().activateWindow();
     QApplication::processEvents();
   }
   void DoubleClick(const QString& text) {
@@ -146,17 +135,18 @@ struct PageRig {
     QTest::mouseClick(SavedList()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(SavedList()->viewport(), Qt::LeftButton, {}, at);
   }
+  // The user picks tab `tab` of the dialog.
+  void ShowTab(CQuorvantrixDlg::Tab tab) { program.Find<QTabWidget>("1050")->setCurrentIndex(tab); }
 
-  fs::path previousRoot = g_DataRoot;
-  fs::path previousStore = g_MeasFolder;
-  qvtest::TempFolder root;
-  qvtest::RecorderRig rig;
-  CQVDevice device{rig.Library()};
-  CTMLFile measurement;
-  QWidget window;
-  CDlgQVMeas* page = nullptr;
-  CChartContainer* mainChart = nullptr;
-  qvtest::ScriptedPrompt prompt;
+  qvtest::ProgramRig program;
+  bool opened = program.Open();
+  qvtest::RecorderRig& rig = program.recorder;
+  qvtest::ScriptedPrompt& prompt = program.prompt;
+  CQVDevice& device = program.Dialog().Device();
+  CTMLFile& measurement = program.Dialog().Measurement();
+  CChartContainer* mainChart = &program.Dialog().MainChart();
+  CDlgQVMeas* page = &program.PageOf<CDlgQVMeas>();
+  CDlgQVReport& reportPage = program.PageOf<CDlgQVReport>();
 };
 
 }  // namespace
@@ -165,11 +155,10 @@ class DlgQVMeasQTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    qv::LoadGermanUITexts(g_UIText);
-    InitKeyboardLayouts();
+  void init() {
+    m_rig = std::make_unique<PageRig>();
+    QVERIFY(m_rig->opened);
   }
-  void init() { m_rig = std::make_unique<PageRig>(); }
   void cleanup() {
     QCOMPARE(m_rig->prompt.Unexpected(), 0);
     m_rig.reset();
@@ -254,7 +243,7 @@ class DlgQVMeasQTest : public QObject {
     r.AddRide("M0002.TML", 2);
     r.Click(1006);
     const fs::path store = g_MeasFolder;
-    g_MeasFolder = root().Path() / "none";
+    g_MeasFolder = scratch() / "none";
     r.Select(r.RecorderList(), Title(1));
     r.Select(r.RecorderList(), Title(2));
     r.Click(1049);
@@ -384,8 +373,18 @@ class DlgQVMeasQTest : public QObject {
     QVERIFY(r.Preview()->isHidden());
   }
 
-  void opensASavedMeasurementIntoTheMainChart() {
+  // The main chart takes the ride's curves, and the report page, when the user turns to it,
+  // shows the ride's figures and lift data.
+  void opensASavedMeasurementIntoTheMainChartAndTheReport() {
     PageRig& r = *m_rig;
+    const int figureLabels[] = {1019, 1036, 1020, 1023, 1024, 1025, 1026, 1027, 1030};
+    const auto labelText = [&](int id) { return r.reportPage.findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id))->text(); };
+    const auto editText = [&](int id) { return r.reportPage.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text(); };
+    r.ShowTab(CQuorvantrixDlg::kReportTab);
+    for (const int id : figureLabels) QVERIFY2(labelText(id).isEmpty(), qPrintable(QStringLiteral("IDC_%1").arg(id)));
+    QVERIFY(r.mainChart->m_charts.empty());
+    r.ShowTab(CQuorvantrixDlg::kMeasTab);
+
     r.Store("m0001.tml", 11);
     QVERIFY(r.page->FillSavedList());
     r.DoubleClick(Title(11));
@@ -394,6 +393,17 @@ class DlgQVMeasQTest : public QObject {
     QCOMPARE(r.mainChart->m_containerName, r.measurement.GetChartTitle());
     QVERIFY(r.measurement.m_results.m_rideDuration > 0);
     QCOMPARE(QApplication::focusWidget(), r.mainChart);
+
+    r.ShowTab(CQuorvantrixDlg::kReportTab);
+    QCOMPARE(r.reportPage.findChild<QGroupBox*>(QStringLiteral("IDC_1055"))->title(), Title(11));
+    const FigureTexts figures = ComputeFigureTexts(r.measurement);
+    for (std::size_t k = 0; k < std::size(figureLabels); ++k) {
+      QVERIFY2(!figures.figures[k].text.empty(), qPrintable(QStringLiteral("IDC_%1").arg(figureLabels[k])));
+      QCOMPARE(labelText(figureLabels[k]).toStdU16String(), figures.figures[k].text);
+    }
+    QCOMPARE(editText(1037), QStringLiteral("F-1"));
+    QCOMPARE(editText(1039), QStringLiteral("Hauptstraße 1"));
+    QCOMPARE(editText(1049), QStringLiteral("Köln"));
     QVERIFY(r.prompt.Asked().empty());
   }
 
@@ -419,13 +429,13 @@ class DlgQVMeasQTest : public QObject {
     QCOMPARE(r.mainChart->m_zoomHistory, chartsBefore);
 
     r.prompt.Clear();
-    r.measurement.m_path = root().Path() / "gone" / "M0001.TML";
+    r.measurement.m_path = scratch() / "gone" / "M0001.TML";
     r.prompt.Queue(PromptAnswer::Yes);
     r.prompt.Queue(PromptAnswer::Ok);
     r.DoubleClick(Title(12));
     QCOMPARE(r.prompt.Asked(), (std::vector<PromptRequest>{question, Box(qv::TextId::MeasurementNotSaved, qv::TextId::CaptionError, PromptIcon::Error)}));
     QVERIFY(r.measurement.m_modified);
-    QCOMPARE(r.measurement.m_path, root().Path() / "gone" / "M0001.TML");
+    QCOMPARE(r.measurement.m_path, scratch() / "gone" / "M0001.TML");
 
     r.prompt.Clear();
     r.measurement.m_path = g_MeasFolder / "M0001.TML";
@@ -513,7 +523,7 @@ class DlgQVMeasQTest : public QObject {
     QVERIFY(qvtest::TmlBuilder().Raw(StoredRide(5)).Header("LiftInfo", 3124).WriteTo(g_MeasFolder / "E.TML"));
     QVERIFY(r.page->FillSavedList());
     QCOMPARE(Texts(*r.SavedList()), (QStringList{Title(1), Title(2), Title(3)}));
-    g_MeasFolder = root().Path() / "none";
+    g_MeasFolder = scratch() / "none";
     QVERIFY(!r.page->FillSavedList());
     QCOMPARE(r.SavedList()->count(), 0);
   }
@@ -541,7 +551,8 @@ class DlgQVMeasQTest : public QObject {
   }
 
  private:
-  const qvtest::TempFolder& root() const { return m_rig->root; }
+  // A folder of the test's own, outside the store.
+  const fs::path& scratch() const { return m_rig->program.DataHome(); }
   std::unique_ptr<PageRig> m_rig;
 };
 
