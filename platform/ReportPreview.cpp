@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "base/Numbers.h"
+#include "base/Utf16.h"
 #include "platform/Dialogs.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPainter.h"
@@ -110,7 +111,7 @@ class ReportPreviewDialog : public QDialog {
     FileDialogRequest request;
     request.title = u"Als PDF speichern";
     // Only a name is proposed; the folder is the user's choice in the dialog.
-    const std::u16string name = std::filesystem::path(m_offer.fileName).filename().u16string();
+    const std::u16string name = qv::PathToUtf16(qv::PathFromUtf16(m_offer.fileName).filename());
     request.fileName = (name.empty() ? std::u16string(u"Report") : name) + u".pdf";
     request.filters = {{u"PDF-Dateien", u"*.pdf"}};
     request.defaultSuffix = u"pdf";
