@@ -212,12 +212,15 @@ void CQuorvantrixDlg::SetUpTabs() {
   m_tabs.addTab(&m_settingsPage, image(2), UIText(TextId::Settings));
 }
 
+// The layout takes the size the window has now, not the event's: a maximise that the window
+// manager applies just after the window is shown can reach the dialog as a resize event that
+// still carries the size from before.
 void CQuorvantrixDlg::resizeEvent(QResizeEvent* event) {
   if (!ControlsExist()) {
     QDialog::resizeEvent(event);
     return;
   }
-  OnSize(event->size().width(), event->size().height());
+  OnSize(width(), height());
   QDialog::resizeEvent(event);
   m_chart.update();
 }

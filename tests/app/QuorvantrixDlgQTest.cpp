@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainDialogLayout.h"
 #include "app/QuorvantrixDlg.h"
 #include "base/FolderPaths.h"
 #include "platform/DialogUnits.h"
@@ -207,6 +208,32 @@ class QuorvantrixDlgQTest : public QObject {
     for (int i = 0; i < 5; ++i) QCOMPARE(m_rig->Find(row[i])->geometry(), QRect(6 + 42 * i, tabsBottom + 4, 42, 42));
   }
 
+  // A window manager that maximises the window just after showing it can have Qt report the
+  // resize with the size from before; the controls follow the size the window has.
+  void aResizeReportedWithTheEarlierSizeLaysOutForTheWindowsSize() {
+    CQuorvantrixDlg& dialog = OpenOnce();
+    dialog.show();
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(1120, 823);
+    dialog.resize(1280, 1005);
+    QResizeEvent late(QSize(1120, 823), QSize(1120, 823));
+    QApplication::sendEvent(&dialog, &late);
+    QCOMPARE(dialog.size(), QSize(1280, 1005));
+    VerifyLaidOutFor(dialog);
+  }
+
+  void aMaximiseAfterTheWindowIsShownLaysOutAgain() {
+    CQuorvantrixDlg& dialog = OpenOnce();
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.show();
+    dialog.resize(700, 500);
+    dialog.setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.size() != QSize(700, 500));
+    VerifyLaidOutFor(dialog);
+    dialog.setWindowState(Qt::WindowNoState);
+  }
+
   // Widgets cannot be smaller than nothing: what the formulas make negative ends at zero, and
   // every position is the computed one.
   void aVerySmallWindowMovesTheControlsAsComputed() {
@@ -330,6 +357,21 @@ class QuorvantrixDlgQTest : public QObject {
       if (!m_rig->Open()) qFatal("the main dialog did not open");
     }
     return m_rig->Dialog();
+  }
+
+  // Every control where the layout puts it for the dialog's present size.
+  void VerifyLaidOutFor(CQuorvantrixDlg& dialog) {
+    const auto sizeOf = [this](const char* id) { return ControlSize{m_rig->Find(id)->width(), m_rig->Find(id)->height()}; };
+    const MainDialogLayout layout = LayOutMainDialog(dialog.width(), dialog.height(), {sizeOf("1050"), sizeOf("1001"), sizeOf("1002"), sizeOf("IDOK")});
+    const auto rect = [](const platform::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    QCOMPARE(m_rig->Find("1050")->geometry(), rect(layout.tabs));
+    QCOMPARE(m_rig->Find("1035")->geometry(), rect(layout.chart));
+    QCOMPARE(m_rig->Find("IDOK")->geometry(), rect(layout.exit));
+    QCOMPARE(m_rig->Find("1001")->geometry(), rect(layout.readSettings));
+    QCOMPARE(m_rig->Find("1002")->geometry(), rect(layout.writeSettings));
+    QCOMPARE(m_rig->Find("1000")->geometry(), rect(layout.firmwareUpdate));
+    const char* row[] = {"1053", "1055", "1054", "1056", "1057"};
+    for (std::size_t i = 0; i < 5; ++i) QCOMPARE(m_rig->Find(row[i])->geometry(), rect(layout.chartButtons[i]));
   }
 
   std::unique_ptr<qvtest::ProgramRig> m_rig;
