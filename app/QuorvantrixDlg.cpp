@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTimerEvent>
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/MainDialogLayout.h"
@@ -115,7 +116,13 @@ void CQuorvantrixDlg::CreateControls() {
     c.control->show();
   }
   m_writeSettingsButton.setEnabled(false);
-  m_exitButton.setDefault(true);
+  // Tab visits the chart buttons from left to right, as they stand below the chart.
+  const std::array<CButtonST*, 5> chartButtons = ChartButtonsLeftToRight();
+  for (std::size_t i = 1; i < chartButtons.size(); ++i) setTabOrder(chartButtons[i - 1], chartButtons[i]);
+}
+
+std::array<CButtonST*, 5> CQuorvantrixDlg::ChartButtonsLeftToRight() {
+  return {&m_fullViewButton, &m_undoZoomButton, &m_legendButton, &m_trackingButton, &m_printButton};
 }
 
 bool CQuorvantrixDlg::ControlsExist() const {
@@ -236,7 +243,7 @@ void CQuorvantrixDlg::OnSize(int cx, int cy) {
   place(m_readSettingsButton, layout.readSettings);
   place(m_writeSettingsButton, layout.writeSettings);
   place(m_firmwareButton, layout.firmwareUpdate);
-  CButtonST* chartButtons[] = {&m_fullViewButton, &m_undoZoomButton, &m_legendButton, &m_trackingButton, &m_printButton};
+  const std::array<CButtonST*, 5> chartButtons = ChartButtonsLeftToRight();
   for (std::size_t i = 0; i < layout.chartButtons.size(); ++i) place(*chartButtons[i], layout.chartButtons[i]);
 }
 
@@ -312,6 +319,17 @@ bool CQuorvantrixDlg::AskExitQuestions() {
 
 void CQuorvantrixDlg::OnExit() {
   if (AskExitQuestions()) done(QDialog::Accepted);
+}
+
+// Enter belongs to the control that has the focus: a list opens its entry, an edit keeps its
+// text, a button is pressed. Qt gives a dialog without a default button the first button after
+// the focus as its default, which Enter from a list or an edit would press; the window has none.
+void CQuorvantrixDlg::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (!visible) return;
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (button->window() == this && button->isDefault()) button->setDefault(false);
+  }
 }
 
 void CQuorvantrixDlg::reject() {

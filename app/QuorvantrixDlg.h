@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QTabWidget>
+#include <array>
 #include <memory>
 
 #include "ChartCtrlLib/ChartContainer.h"
@@ -89,6 +90,8 @@ class CQuorvantrixDlg : public QDialog {
 
   // Escape: the exit questions, then the dialog ends with cancel.
   void reject() override;
+  // Shown without a default button.
+  void setVisible(bool visible) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +102,8 @@ class CQuorvantrixDlg : public QDialog {
   // The template's controls: children of the dialog at their places, with their names.
   void CreateControls();
   bool ControlsExist() const;
+  // The chart buttons in the row below the chart: full view, undo, legend, tracking, print.
+  std::array<CButtonST*, 5> ChartButtonsLeftToRight();
   void SetUpButtons();
   // False when the display images could not all be made.
   bool MakeDeviceImages();

@@ -1,6 +1,8 @@
 // The main dialog's tab control: a tab bar that sizes and draws its tabs itself.
 #include "app/TabControl.h"
 
+#include <QFontMetrics>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -9,6 +11,7 @@ namespace {
 
 constexpr int kPadding = 3;      // left and right of a tab's content
 constexpr int kIconTextGap = 3;  // between a tab's picture and its label
+constexpr int kFocusMargin = 1;  // between a label and its focus frame
 
 class CompactTabBar : public QTabBar {
  public:
@@ -43,12 +46,24 @@ class CompactTabBar : public QTabBar {
       painter.drawPixmap(iconRect, tabIcon(i).pixmap(icon, isEnabled() ? QIcon::Normal : QIcon::Disabled));
       painter.setFont(LabelFont(i));
       painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-      painter.drawText(content.adjusted(icon.width() + kIconTextGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       tabText(i));
+      const QRect label = content.adjusted(icon.width() + kIconTextGap, 0, 0, 0);
+      painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tabText(i));
+      if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option, label, i);
     }
   }
 
  private:
+  // The frame that shows a keyboard user that the tab bar has the focus: around the label of
+  // tab `index`, the current one.
+  void DrawFocusFrame(QStylePainter& painter, const QStyleOptionTab& tab, const QRect& label, int index) const {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(tab);
+    const QRect text =
+        QFontMetrics(LabelFont(index)).boundingRect(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tabText(index));
+    focus.rect = text.adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin) & tab.rect;
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+
   QFont LabelFont(int index) const {
     QFont labelFont = font();
     labelFont.setBold(index == currentIndex());

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <memory>
@@ -167,6 +168,7 @@ void CDlgQVMeas::CreateControls() {
 
   connect(m_recorderList, &QListWidget::itemSelectionChanged, this, [this] { OnPreviewSelection(); });
   m_recorderList->installEventFilter(this);
+  m_savedList->installEventFilter(this);
   connect(m_readButton, &QPushButton::clicked, this, [this] { OnReadRecorderMeasurements(); });
   connect(m_transferButton, &QPushButton::clicked, this, [this] { OnTransfer(); });
   connect(m_markButton, &QPushButton::clicked, this, [this] { OnMarkForDeletion(); });
@@ -176,6 +178,14 @@ void CDlgQVMeas::CreateControls() {
 
 bool CDlgQVMeas::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_recorderList && event->type() == QEvent::FocusOut) m_preview->hide();
+  // Enter in the saved list opens the selected ride, as a double click does.
+  if (watched == m_savedList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnOpenSaved();
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 
