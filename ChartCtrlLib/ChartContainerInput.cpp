@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <tuple>
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "platform/Prompt.h"
@@ -188,7 +189,9 @@ bool CChartContainer::event(QEvent* event) {
   return handled;
 }
 
-// One checkable item per curve; each toggles its own curve, whatever its id.
+// One checkable item per curve; each toggles its own curve, whatever its id. Below them the
+// commands that no button of the program sends, in groups: the data, the view range, and the
+// two switches with their state.
 std::unique_ptr<QMenu> CChartContainer::BuildContextMenu() {
   auto menu = std::make_unique<QMenu>(this);
   for (const auto& [id, chart] : m_charts) {
@@ -197,6 +200,26 @@ std::unique_ptr<QMenu> CChartContainer::BuildContextMenu() {
     item->setChecked(chart->m_visible);
     const int chartId = id;
     connect(item, &QAction::triggered, this, [this, chartId] { ToggleChartVisibility(chartId); });
+  }
+  const auto addCommand = [this, &menu](ChartCommand id, const char* caption) {
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return item;
+  };
+  menu->addSeparator();
+  addCommand(IDM_VIEWDATA, "View chart data");
+  addCommand(IDM_SAVECHARTS, "Save chart(s)");
+  addCommand(IDM_PRINTCHARTS, "Print charts");
+  menu->addSeparator();
+  addCommand(IDM_ZOOMIN, "Zoom In");
+  addCommand(IDM_MOVERIGHT, "Move Right");
+  addCommand(IDM_MOVELEFT, "Move Left");
+  menu->addSeparator();
+  for (const auto& [id, caption, on] : {std::tuple{IDM_TRACKING, "Enable Tracking", m_tracking},
+                                        std::tuple{IDM_LOCALSCALING, "Enable Loc Scaling", m_localScaling}}) {
+    QAction* item = addCommand(id, caption);
+    item->setCheckable(true);
+    item->setChecked(on);
   }
   return menu;
 }

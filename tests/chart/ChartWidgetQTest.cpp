@@ -6,15 +6,21 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "ChartCtrlLib/ChartDataView.h"
 #include "ChartCtrlLib/ChartPainter.h"
 #include "ChartCtrlLib/PaintStyle.h"
 #include "platform/Prompt.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,6 +35,22 @@ void SendWheel(QWidget& w, int delta, Qt::KeyboardModifiers modifiers) {
   QWheelEvent event(at, w.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&w, &event);
+}
+
+// The menu's items for the curves: those above its first separator.
+QList<QAction*> CurveItems(const QMenu& menu) {
+  QList<QAction*> items;
+  for (QAction* item : menu.actions()) {
+    if (item->isSeparator()) break;
+    items << item;
+  }
+  return items;
+}
+
+QAction* MenuItem(const QMenu& menu, const char* caption) {
+  for (QAction* item : menu.actions())
+    if (item->text() == QLatin1String(caption)) return item;
+  qFatal("no menu item \"%s\"", caption);
 }
 
 }  // namespace
@@ -424,12 +446,91 @@ class ChartWidgetQTest : public QObject {
     QVERIFY(last > 25);
     chart->ToggleChartVisibility(high);
     const auto menu = chart->BuildContextMenu();
-    const QList<QAction*> items = menu->actions();
+    const QList<QAction*> items = CurveItems(*menu);
     QCOMPARE(items.size(), int(chart->m_charts.size()));
     QVERIFY(items[0]->isChecked());
     QVERIFY(!items[1]->isChecked());
     items.back()->trigger();
     QVERIFY(!chart->GetChart(last)->m_visible);
+  }
+
+  // Below the curves, the commands that no button sends, in three groups; the two switches
+  // carry their state.
+  void contextMenuOffersTheChartsCommandsBelowTheCurves() {
+    for (const auto& [tracking, localScaling] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+      chart->m_tracking = tracking;
+      chart->m_localScaling = localScaling;
+      const auto menu = chart->BuildContextMenu();
+      QStringList captions;
+      for (const QAction* item : menu->actions()) captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+      const QStringList expected{"Low", "High", "-", "View chart data", "Save chart(s)", "Print charts", "-", "Zoom In",
+                                 "Move Right", "Move Left", "-", "Enable Tracking", "Enable Loc Scaling"};
+      QCOMPARE(captions, expected);
+      QVERIFY(MenuItem(*menu, "Enable Tracking")->isCheckable());
+      QCOMPARE(MenuItem(*menu, "Enable Tracking")->isChecked(), tracking);
+      QVERIFY(MenuItem(*menu, "Enable Loc Scaling")->isCheckable());
+      QCOMPARE(MenuItem(*menu, "Enable Loc Scaling")->isChecked(), localScaling);
+    }
+  }
+
+  void contextMenuOpensTheDataViewOfTheFirstVisibleCurve() {
+    const qvtest::ScriptedDialogs dialogs;
+    chart->ToggleChartVisibility(low);
+    MenuItem(*chart->BuildContextMenu(), "View chart data")->trigger();
+    QCOMPARE(dialogs.Unexpected(), 0);
+    QVERIFY(chart->m_pDataView != nullptr);
+    QVERIFY(chart->m_pDataView->isVisible());
+    QCOMPARE(chart->m_dataViewChartId, high);
+    QCOMPARE(chart->m_pDataView->windowTitle(), QStringLiteral("Chart Data View"));
+  }
+
+  void contextMenuSavesTheVisibleCurvesAsXml() {
+    qvtest::TempFolder folder;
+    qvtest::ScriptedDialogs dialogs;
+    const std::filesystem::path path = folder.Path() / "curves.xml";
+    dialogs.QueuePath(path);
+    MenuItem(*chart->BuildContextMenu(), "Save chart(s)")->trigger();
+    QCOMPARE(dialogs.FileRequests().size(), std::size_t{1});
+    QFile saved(QString::fromStdString(path.string()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&saved);
+    QStringList names;
+    while (!reader.atEnd()) {
+      if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("Chart"))
+        names << reader.attributes().value(QStringLiteral("Name")).toString();
+    }
+    QCOMPARE(names, (QStringList{"Low", "High"}));
+  }
+
+  void contextMenuZoomsMovesAndSwitches_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("tracking");
+    QTest::addColumn<bool>("localScaling");
+    QTest::newRow("zoom in") << "Zoom In" << 1.0 << 9.0 << false << false;
+    QTest::newRow("move right shows smaller X") << "Move Right" << -1.0 << 9.0 << false << false;
+    QTest::newRow("move left shows larger X") << "Move Left" << 1.0 << 11.0 << false << false;
+    QTest::newRow("tracking") << "Enable Tracking" << 0.0 << 10.0 << true << false;
+    QTest::newRow("per-curve scaling") << "Enable Loc Scaling" << 0.0 << 10.0 << false << true;
+  }
+
+  void contextMenuZoomsMovesAndSwitches() {
+    QFETCH(QString, caption);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(bool, tracking);
+    QFETCH(bool, localScaling);
+    MenuItem(*chart->BuildContextMenu(), qPrintable(caption))->trigger();
+    QCOMPARE(chart->m_startX, start);
+    QCOMPARE(chart->m_endX, end);
+    QCOMPARE(chart->m_tracking, tracking);
+    QCOMPARE(chart->m_localScaling, localScaling);
+    // A second time the switch goes off again.
+    if (tracking || localScaling) {
+      MenuItem(*chart->BuildContextMenu(), qPrintable(caption))->trigger();
+      QVERIFY(!chart->m_tracking && !chart->m_localScaling);
+    }
   }
 
   void zoomInCommandAroundTheAnchor() {
