@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
+#include "measdata/TMLFile.h"
 #include "platform/Prompt.h"
 #include "platform/Resources.h"
 
@@ -31,7 +32,6 @@ constexpr int kBoxOptions = 512;
 constexpr int kBoxType = 7;
 constexpr std::u16string_view kOfferedTargets = u"PRN;PRV;PDF;PICTURE_BMP;PICTURE_JPEG;PICTURE_TIFF;RTF";
 constexpr std::u16string_view kPreviewTargets = u"PRN;PDF;PICTURE_BMP;PICTURE_JPEG;PICTURE_TIFF;RTF";
-constexpr std::u16string_view kExportFileName = u"z-beschleunigung";
 constexpr std::u16string_view kPreviewTarget = u"PRV";
 constexpr std::size_t kTargetBufferLength = 1024;
 constexpr int kProgressPerRecord = 100;
@@ -104,7 +104,8 @@ void CReportJob::RunReportJob(const std::filesystem::path& project, CTMLFile& me
   }
   platform::LlSetOptionStringW(m_job, platform::kLlOptionOfferedTargets, kOfferedTargets);
   platform::LlSetOptionStringW(m_job, platform::kLlOptionPreviewTargets, kPreviewTargets);
-  platform::LlSetOptionStringW(m_job, platform::kLlOptionExportFileName, kExportFileName);
+  // A saved report is proposed under the ride's own name: its file's, without the extension.
+  platform::LlSetOptionStringW(m_job, platform::kLlOptionExportFileName, qv::PathToUtf16(measurement.m_path.stem()));
   platform::LlPrintSetOptionStringW(m_job, platform::kLlPrintOptionTarget, kPreviewTarget);
   std::array<char16_t, kTargetBufferLength> target{};
   platform::LlPrintGetOptionStringW(m_job, platform::kLlPrintOptionTarget, target);

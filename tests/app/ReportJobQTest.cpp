@@ -265,6 +265,22 @@ class ReportJobQTest : public QObject {
     QVERIFY(ProjectFilesLeft().isEmpty());
   }
 
+  // A PDF saved from the preview is proposed under the name of the ride it reports, one ride
+  // after another.
+  void theReportIsProposedUnderTheRidesOwnName() {
+    std::vector<std::u16string> proposed;
+    for (const char* name : {"M0042.tml", "Aufzug Süd.TML"}) {
+      m_file = std::make_unique<CTMLFile>();
+      QVERIFY(qvtest::LoadReportRide(*m_file, m_rig->Path() / qv::PathFromUtf16(QString::fromUtf8(name).toStdU16String())));
+      m_page->SetMeasurement(m_file.get());
+      qvtest::CapturedReportPreview preview;
+      Report();
+      QCOMPARE(preview.Offers().size(), std::size_t{1});
+      proposed.push_back(preview.Offers().front().fileName);
+    }
+    QVERIFY(proposed == (std::vector<std::u16string>{u"M0042", u"Aufzug Süd"}));
+  }
+
   void everyVariableInOrder() {
     qvtest::ScriptedReportRuntime runtime;
     qvtest::CapturedReportPreview preview;
