@@ -229,6 +229,8 @@ void CDlgQVReport::SetControlTexts() {
 void CDlgQVReport::ShowResults(bool enable) {
   m_controls.at(kSaveButton)->setEnabled(enable);
   m_controls.at(kReportButton)->setEnabled(enable);
+  // Without a ride's results the vibration dialog would show nothing.
+  m_controls.at(kVibrationButton)->setEnabled(enable);
   ShowLiftData();
   for (const int id : kEdits) m_controls.at(id)->setEnabled(enable);
   ShowFigures();

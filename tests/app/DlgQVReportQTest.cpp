@@ -143,8 +143,8 @@ class DlgQVReportQTest : public QObject {
     QCOMPARE(Control<QPushButton>(1066)->text(), QStringLiteral("Report erzeugen"));
     QCOMPARE(Control<QPushButton>(1066)->toolTip(), QStringLiteral("Report erzeugen"));
     ExpectIcons({Icon::Hidden, Icon::Hidden, Icon::Hidden, Icon::Hidden, Icon::Hidden, Icon::Hidden, Icon::Hidden});
-    // Nothing to edit, save or report before a measurement is shown.
-    for (const int id : {1064, 1066, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(!m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
+    // Nothing to edit, save, report or show of the vibration before a measurement is shown.
+    for (const int id : {1064, 1066, 1076, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(!m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
     // The edits keep to their fields in the records.
     for (const auto& [id, length] : {std::pair{1015, 32}, {1037, 15}, {1039, 255}, {1041, 9}, {1049, 255}}) QCOMPARE(Edit(id)->maxLength(), length);
   }
@@ -165,7 +165,7 @@ class DlgQVReportQTest : public QObject {
     QCOMPARE(Edit(1041)->text(), QStringLiteral("70173"));
     QCOMPARE(Edit(1049)->text(), QStringLiteral("Stuttgart"));
     QCOMPARE(Control<QPlainTextEdit>(1048)->toPlainText(), Q(qvtest::kReportComment));
-    for (const int id : {1064, 1066, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
+    for (const int id : {1064, 1066, 1076, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
     // Filling the edits is no change of the measurement.
     QVERIFY(!m_file->m_modified);
   }
@@ -316,7 +316,7 @@ class DlgQVReportQTest : public QObject {
     // Its own lift data and units are shown, but nothing can be changed or reported.
     QCOMPARE(Edit(1015)->text(), QStringLiteral("Nachbar"));
     QCOMPARE(Text(1034), QStringLiteral("g"));
-    for (const int id : {1064, 1066, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(!m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
+    for (const int id : {1064, 1066, 1076, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(!m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
 
     // Without a parameter block no unit is left either; without an index record no lift data.
     other->m_parameters.m_valid = false;
