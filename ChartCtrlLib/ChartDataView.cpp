@@ -15,9 +15,10 @@
 #include "ChartCtrlLib/ChartPrint.h"
 #include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/PaintStyle.h"
+#include "ChartCtrlLib/WriteFailure.h"
 #include "base/Numbers.h"
 #include "base/Utf16.h"
-#include "platform/Dialogs.h"
+#include "platform/PrintTarget.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -305,10 +306,12 @@ void CChartDataView::reject() { close(); }
 void CChartDataView::PrintChosenPages() {
   QPrinter printer(QPrinter::HighResolution);
   platform::PrintPages pages{1, m_layout.m_pageCount, 1, m_layout.m_pageCount};
-  if (!platform::PrintDialog(printer, pages)) return;
+  const platform::NoPrinterOffer pdfInstead{u"No printer is available.\nSave the chart data as a PDF file instead?", {},
+                                            u"Save chart data as PDF", u"Chart Data.pdf"};
+  if (!platform::ChoosePrintTarget(printer, pages, pdfInstead)) return;
   const int from = std::max(pages.fromPage, 1);
   const int to = std::min(pages.toPage, m_layout.m_pageCount);
-  if (from <= to) PrintPages(printer, from, to);
+  if (from <= to && !PrintPages(printer, from, to)) TellPrintFailed(printer);
 }
 
 bool CChartDataView::PrintPages(QPrinter& printer, int fromPage, int toPage) {

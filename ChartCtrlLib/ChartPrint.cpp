@@ -9,9 +9,10 @@
 #include "ChartCtrlLib/ChartContainer.h"
 #include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/PaintStyle.h"
+#include "ChartCtrlLib/WriteFailure.h"
 #include "base/Numbers.h"
 #include "base/Utf16.h"
-#include "platform/Dialogs.h"
+#include "platform/PrintTarget.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ int GetScreenDpi(const QWidget& container) {
 void CChartContainer::PrintCharts() {
   QPrinter printer(QPrinter::HighResolution);
   platform::PrintPages pages;
-  if (!platform::PrintDialog(printer, pages)) return;
+  const platform::NoPrinterOffer pdfInstead{u"No printer is available.\nSave the chart(s) as a PDF file instead?", {},
+                                            u"Save chart(s) as PDF", u"Charts.pdf"};
+  if (!platform::ChoosePrintTarget(printer, pages, pdfInstead)) return;
   const int dpi = GetScreenDpi(*this);
   if (dpi <= 0) return;
   const std::unique_ptr<CChartContainer> copy = CloneContainer(true, m_containerName);
-  PrintContainer(printer, *copy, dpi);
+  if (!PrintContainer(printer, *copy, dpi)) TellPrintFailed(printer);
 }
 
 // English day and month names, whatever locale the process runs in.

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "ChartCtrlLib/ChartModel.h"
+#include "ChartCtrlLib/WriteFailure.h"
 #include "base/AtomicFile.h"
 #include "base/Numbers.h"
-#include "base/Utf16.h"
-#include "platform/Prompt.h"
 
 namespace {
 
@@ -95,6 +94,6 @@ int SaveChartsAsXml(const CChartModel& container, const std::filesystem::path& p
   if (!document) return 1;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(document->data());
   if (qv::SaveFileAtomic(path, std::span<const std::uint8_t>(bytes, document->size()))) return 0;
-  platform::MessageBox(u"Can't write the file\n" + qv::Utf8ToUtf16(path.string()), {}, platform::PromptIcon::Error);
+  TellWriteFailed(path);
   return 1;
 }

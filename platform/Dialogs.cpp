@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace platform {
@@ -71,6 +72,11 @@ bool PrintDialog(QPrinter& printer, PrintPages& pages) {
     pages.toPage = pages.maxPage;
   }
   return true;
+}
+
+bool PrinterAvailable() {
+  if (g_dialogs != nullptr) return g_dialogs->PrinterAvailable();
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 Dialogs* InstallDialogs(Dialogs* dialogs) {

@@ -45,6 +45,8 @@ class Dialogs {
                                                             const std::filesystem::path& start) = 0;
   // Lets the user set up `printer` and choose among `pages`; false when the user cancelled.
   virtual bool SetUpPrinter(QPrinter& printer, PrintPages& pages) = 0;
+  // Whether the system has a printer to print on.
+  virtual bool PrinterAvailable() = 0;
 };
 
 // The chosen file or folder; nothing when the user cancelled.
@@ -52,6 +54,7 @@ std::optional<std::filesystem::path> OpenFileDialog(const FileDialogRequest& req
 std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& request);
 std::optional<std::filesystem::path> ChooseFolderDialog(std::u16string_view title, const std::filesystem::path& start);
 bool PrintDialog(QPrinter& printer, PrintPages& pages);
+bool PrinterAvailable();
 
 // Installs `dialogs` (nullptr restores the Qt dialogs); returns the previous ones.
 Dialogs* InstallDialogs(Dialogs* dialogs);

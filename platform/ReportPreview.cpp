@@ -96,6 +96,10 @@ class ReportPreviewDialog : public QDialog {
   }
 
   void Print() {
+    if (!PrinterAvailable()) {
+      TellNoPrinter();
+      return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     const int count = static_cast<int>(m_document.pages.size());
     PrintPages pages{1, count, 1, count};
@@ -104,6 +108,19 @@ class ReportPreviewDialog : public QDialog {
     const int last = std::clamp(pages.toPage, first, count);
     if (!ReportPainter(m_document).PaintPages(printer, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - 1))) {
       MessageBox(u"Der Report konnte nicht gedruckt werden.", u"Fehler", PromptIcon::Error);
+    }
+  }
+
+  // Without a printer the report still leaves the program as a PDF file, where the preview
+  // offers one.
+  void TellNoPrinter() {
+    if (!m_offer.savePdf) {
+      MessageBox(u"Es ist kein Drucker verfügbar.", u"Hinweis", PromptIcon::Information);
+      return;
+    }
+    if (MessageBox(u"Es ist kein Drucker verfügbar.\nSoll der Report als PDF-Datei gespeichert werden?", u"Frage", PromptIcon::Question,
+                   PromptButtons::YesNo) == PromptAnswer::Yes) {
+      SavePdf();
     }
   }
 

@@ -381,6 +381,45 @@ class ChartDataViewQTest : public QObject {
     }
   }
 
+  // Without a printer the user is told so and may have every page as a PDF file instead.
+  void withoutAPrinterThePagesMayGoIntoAPdf() {
+    qvtest::TempFolder folder;
+    auto chart = std::make_unique<CChartContainer>();
+    chart->AddChart(Points(1200, 5000), 0, 2.0f, 0.0f, 0xFF000000u, false, u"Velocity");
+    chart->OnCommand(IDM_VIEWDATA);
+    CChartDataView& view = *chart->m_pDataView;
+    const int pages = view.m_layout.m_pageCount;
+    qvtest::ScriptedDialogs dialogs;
+    dialogs.SetPrinterAvailable(false);
+    dialogs.QueuePath(folder.Path() / "data.pdf");
+    qvtest::ScriptedPrompt prompt;
+    prompt.Queue(platform::PromptAnswer::No);
+    prompt.Queue(platform::PromptAnswer::Yes);
+    QTest::mouseClick(&view.m_btnPrint, Qt::LeftButton);
+    QVERIFY(std::filesystem::is_empty(folder.Path()));
+    QTest::mouseClick(&view.m_btnPrint, Qt::LeftButton);
+    const platform::PromptRequest told{u"No printer is available.\nSave the chart data as a PDF file instead?", {},
+                                       platform::PromptIcon::Question, platform::PromptButtons::YesNo};
+    QVERIFY(prompt.Asked() == (std::vector<platform::PromptRequest>{told, told}));
+    QVERIFY(dialogs.PrintRequests().empty());
+    QCOMPARE(dialogs.FileRequests().size(), std::size_t{1});
+    QVERIFY(dialogs.FileRequests()[0].fileName == u"Chart Data.pdf");
+    QCOMPARE(dialogs.Unexpected(), 0);
+    QString text = PdfText(folder.Path() / "data.pdf");
+    if (text.endsWith(QChar('\f'))) text.chop(1);
+    QCOMPARE(text.split(QChar('\f')).size(), pages);
+    QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+
+    const std::filesystem::path missing = folder.Path() / "missing" / "data.pdf";
+    dialogs.QueuePath(missing);
+    prompt.Queue(platform::PromptAnswer::Yes);
+    prompt.Queue(platform::PromptAnswer::Ok);
+    QTest::mouseClick(&view.m_btnPrint, Qt::LeftButton);
+    QCOMPARE(prompt.Asked().size(), std::size_t{4});
+    QVERIFY(prompt.Asked()[3] == (platform::PromptRequest{u"Can't write the file\n" + missing.u16string(), {}, platform::PromptIcon::Error,
+                                                          platform::PromptButtons::Ok}));
+  }
+
   void theArrowButtonsShowTheirState() {
     CPageCtrl button(nullptr, IDC_DATAVIEW_PREV, false, false);
     button.resize(32, 32);

@@ -17,6 +17,7 @@
 #include "ChartCtrlLib/LabelTable.h"
 #include "base/UITextTable.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -276,6 +277,57 @@ class ChartPrintQTest : public QObject {
     const QString text = Run({QString::fromStdString((folder.Path() / "chosen.pdf").string()), QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("Titelzeile")), qPrintable(text));
     QCOMPARE(dialogs.Unexpected(), 0);
+  }
+
+  // Without a printer the user is told so and may have the page as a PDF file instead, every
+  // page of it; a file that cannot be written is named in an error.
+  void withoutAPrinterTheChartsMayGoIntoAPdf_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("file");  // the save dialog's answer; empty: not asked or cancelled
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes") << int(platform::PromptAnswer::Yes) << "charts.pdf" << true;
+    QTest::newRow("no") << int(platform::PromptAnswer::No) << "" << false;
+    QTest::newRow("yes, then cancelled") << int(platform::PromptAnswer::Yes) << "" << false;
+    QTest::newRow("a folder that is not there") << int(platform::PromptAnswer::Yes) << "missing/charts.pdf" << false;
+  }
+
+  void withoutAPrinterTheChartsMayGoIntoAPdf() {
+    QFETCH(int, answer);
+    QFETCH(QString, file);
+    QFETCH(bool, written);
+    qvtest::TempFolder folder;
+    auto chart = Container(6);
+    chart->resize(600, 400);
+    qvtest::ScriptedDialogs dialogs;
+    dialogs.SetPrinterAvailable(false);
+    const std::filesystem::path pdf = folder.Path() / file.toStdString();
+    const bool dialog = answer == int(platform::PromptAnswer::Yes);
+    if (dialog) dialogs.QueuePath(file.isEmpty() ? std::nullopt : std::optional(pdf));
+    qvtest::ScriptedPrompt prompt;
+    prompt.Queue(platform::PromptAnswer(answer));
+    const bool fails = file.startsWith(QStringLiteral("missing"));
+    if (fails) prompt.Queue(platform::PromptAnswer::Ok);
+
+    chart->PrintCharts();
+
+    std::vector<platform::PromptRequest> told{{u"No printer is available.\nSave the chart(s) as a PDF file instead?", {},
+                                               platform::PromptIcon::Question, platform::PromptButtons::YesNo}};
+    if (fails) told.push_back({u"Can't write the file\n" + pdf.u16string(), {}, platform::PromptIcon::Error, platform::PromptButtons::Ok});
+    QVERIFY(prompt.Asked() == told);
+    QVERIFY(dialogs.PrintRequests().empty());
+    QCOMPARE(dialogs.FileRequests().size(), std::size_t{dialog ? 1u : 0u});
+    if (dialog) {
+      QVERIFY(dialogs.FileRequests()[0].fileName == u"Charts.pdf");
+      QVERIFY(dialogs.FileRequests()[0].defaultSuffix == u"pdf");
+    }
+    QCOMPARE(dialogs.Unexpected(), 0);
+    if (!written) {
+      QVERIFY(std::filesystem::is_empty(folder.Path()));
+      return;
+    }
+    const QString text = Run({QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Titelzeile")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Sechste")), qPrintable(text));
   }
 
   void theDateIsWrittenInEnglishLocalTime() {

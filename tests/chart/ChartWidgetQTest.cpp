@@ -502,6 +502,16 @@ class ChartWidgetQTest : public QObject {
     QCOMPARE(names, (QStringList{"Low", "High"}));
   }
 
+  void contextMenuPrintsTheCharts() {
+    qvtest::TempFolder folder;
+    qvtest::ScriptedDialogs dialogs;
+    dialogs.QueuePrint(qvtest::ScriptedDialogs::PrintAnswer{folder.Path() / "printed.pdf", 1, 1});
+    MenuItem(*chart->BuildContextMenu(), "Print charts")->trigger();
+    QCOMPARE(dialogs.PrintRequests().size(), std::size_t{1});
+    QCOMPARE(dialogs.Unexpected(), 0);
+    QVERIFY(std::filesystem::file_size(folder.Path() / "printed.pdf") > 0);
+  }
+
   void contextMenuZoomsMovesAndSwitches_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<double>("start");

@@ -16,6 +16,7 @@
 #include "tests/support/CapturedReportPreview.h"
 #include "tests/support/ReportSample.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -111,6 +112,53 @@ class ReportPreviewQTest : public QObject {
       QVERIFY(platform::ShowReportPreview(document, offer, nullptr));
     }
     QVERIFY(!platform::ShowReportPreview(platform::ReportDocument{}, {}, nullptr));
+  }
+
+  // On a system without a printer, printing says so and offers the PDF where the preview may
+  // save one; the user's yes leads to the save dialog, a no to nothing.
+  void printingWithoutAPrinterOffersThePdf_data() {
+    QTest::addColumn<bool>("savePdf");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("written");
+    const QString offer = QStringLiteral("Es ist kein Drucker verfügbar.\nSoll der Report als PDF-Datei gespeichert werden?");
+    QTest::newRow("yes") << true << int(platform::PromptAnswer::Yes) << offer << true;
+    QTest::newRow("no") << true << int(platform::PromptAnswer::No) << offer << false;
+    QTest::newRow("no PDF offered") << false << int(platform::PromptAnswer::Ok) << QStringLiteral("Es ist kein Drucker verfügbar.") << false;
+  }
+
+  void printingWithoutAPrinterOffersThePdf() {
+    QFETCH(bool, savePdf);
+    QFETCH(int, answer);
+    QFETCH(QString, told);
+    QFETCH(bool, written);
+    qvtest::TempFolder folder;
+    const std::filesystem::path project = folder.Path() / "quorvantrix.lst";
+    const std::filesystem::path pdf = folder.Path() / "ohne Drucker.pdf";
+    QVERIFY(qvtest::WriteReportProject(project));
+    platform::ReportDocument document;
+    {
+      qvtest::CapturedReportPreview captured;
+      QVERIFY(qvtest::RunSampleJob(qvtest::ReportSample(), project));
+      document = captured.Documents().at(0);
+    }
+    qvtest::ScriptedDialogs dialogs;
+    dialogs.SetPrinterAvailable(false);
+    if (written) dialogs.QueuePath(pdf);
+    qvtest::ScriptedPrompt prompt;
+    prompt.Queue(platform::PromptAnswer(answer));
+    WhenThePreviewOpens([](QDialog& dialog) { dialog.findChild<QAction*>(QStringLiteral("print"))->trigger(); });
+    QVERIFY(platform::ShowReportPreview(document, {true, savePdf, u"M0042"}, nullptr));
+    QCOMPARE(prompt.Asked().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdU16String(prompt.Asked()[0].text), told);
+    QVERIFY(dialogs.PrintRequests().empty());
+    QCOMPARE(dialogs.Unexpected(), 0);
+    QCOMPARE(dialogs.FileRequests().size(), std::size_t{written ? 1u : 0u});
+    QCOMPARE(std::filesystem::exists(pdf), written);
+    if (written) {
+      QVERIFY(dialogs.FileRequests()[0].fileName == u"M0042.pdf");
+      QVERIFY(PdfText(pdf).contains(QStringLiteral("Geschwindigkeit bei Schleichfahrt")));
+    }
   }
 };
 

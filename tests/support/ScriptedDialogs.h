@@ -31,11 +31,14 @@ class ScriptedDialogs : public platform::Dialogs {
   void QueuePath(std::optional<std::filesystem::path> answer) { m_paths.push_back(std::move(answer)); }
   // The next print dialog's answer; nothing: the user cancels.
   void QueuePrint(std::optional<PrintAnswer> answer) { m_prints.push_back(std::move(answer)); }
+  // Whether the system has a printer; it has one unless the test says otherwise.
+  void SetPrinterAvailable(bool available) { m_printerAvailable = available; }
 
   std::optional<std::filesystem::path> OpenFile(const platform::FileDialogRequest& request) override;
   std::optional<std::filesystem::path> SaveFile(const platform::FileDialogRequest& request) override;
   std::optional<std::filesystem::path> ChooseFolder(std::u16string_view title, const std::filesystem::path& start) override;
   bool SetUpPrinter(QPrinter& printer, platform::PrintPages& pages) override;
+  bool PrinterAvailable() override { return m_printerAvailable; }
 
   const std::vector<platform::FileDialogRequest>& FileRequests() const { return m_fileRequests; }
   const std::vector<std::filesystem::path>& FolderStarts() const { return m_folderStarts; }
@@ -52,6 +55,7 @@ class ScriptedDialogs : public platform::Dialogs {
   std::vector<std::filesystem::path> m_folderStarts;
   std::vector<platform::PrintPages> m_printRequests;
   int m_unexpected = 0;
+  bool m_printerAvailable = true;
 };
 
 }  // namespace qvtest

@@ -1,0 +1,15 @@
+// The chart's message for a file it could not write.
+#include "ChartCtrlLib/WriteFailure.h"
+
+#include <QPrinter>
+
+#include "base/Utf16.h"
+#include "platform/Prompt.h"
+
+void TellWriteFailed(const std::filesystem::path& path) {
+  platform::MessageBox(u"Can't write the file\n" + qv::Utf8ToUtf16(path.string()), {}, platform::PromptIcon::Error);
+}
+
+void TellPrintFailed(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) TellWriteFailed(printer.outputFileName().toStdString());
+}
