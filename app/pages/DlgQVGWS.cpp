@@ -75,6 +75,7 @@ CDlgQVGWS::CDlgQVGWS(QWidget* parent) : QWidget(parent) {
   m_newSetButton->setToolTip(Text(TextId::NewLimitSet));
   m_newSetButton->setEnabled(false);
   connect(m_newSetButton, &CButtonST::clicked, this, &CDlgQVGWS::OnNewSet);
+  m_fit.Keep(*this);
 }
 
 CQVInternStruct& CDlgQVGWS::Intern() { return m_device->m_intern; }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "app/pages/PageFit.h"
+
 class CBitmapPickerCombo;
 class CButtonST;
 class CQVDevice;
@@ -42,4 +44,5 @@ class CDlgQVGWS : public QWidget {
   CBitmapPickerCombo* m_activeSet = nullptr;
   QListWidget* m_setList = nullptr;
   CButtonST* m_newSetButton = nullptr;
+  CPageFit m_fit;
 };

@@ -95,11 +95,13 @@ bool ConfirmDeletion(bool anySelected) {
          PromptAnswer::Yes;
 }
 
-void Place(QWidget& control, const TemplateRect& rect, int heightCut = 0) {
+QRect Pixels(const TemplateRect& rect, int heightCut = 0) {
   const platform::PixelRect pixels =
       platform::DialogUnits::OfDialogFont().ToPixels(rect.x, rect.y, rect.width, rect.height - heightCut);
-  control.setGeometry(pixels.x, pixels.y, pixels.width, pixels.height);
+  return {pixels.x, pixels.y, pixels.width, pixels.height};
 }
+
+void Place(QWidget& control, const TemplateRect& rect) { control.setGeometry(Pixels(rect)); }
 
 QString ControlName(int id) { return QString::fromStdString("IDC_" + qv::FormatInt(id)); }
 
@@ -147,6 +149,7 @@ std::filesystem::path TempCopy(const DIRFILEDEF& entry) { return qv::MeasTempFol
 CDlgQVMeas::CDlgQVMeas(QWidget* parent) : QWidget(parent) {
   SizeToTemplate(*this, kTemplateId, kTemplateWidth, kTemplateHeight);
   CreateControls();
+  m_fit.Keep(*this);
 }
 
 void CDlgQVMeas::CreateControls() {
@@ -282,12 +285,12 @@ void CDlgQVMeas::FillRecorderList() {
 
 void CDlgQVMeas::ShowSkippedNames(std::size_t count) {
   m_skippedNote->setVisible(count > 0);
-  Place(*m_recorderList, kRecorderList, count > 0 ? kSkippedNoteHeight : 0);
+  m_fit.Place(*m_recorderList, Pixels(kRecorderList, count > 0 ? kSkippedNoteHeight : 0));
   if (count == 0) return;
   m_skippedNote->setText(QString::fromStdU16String(
       count == 1 ? std::u16string(kOneNameSkipped) : qv::AsciiToUtf16(qv::FormatInt(static_cast<long long>(count))) + kNamesSkipped));
-  Place(*m_skippedNote, {kRecorderList.x, kRecorderList.y + kRecorderList.height - kSkippedNoteHeight, kRecorderList.width,
-                         kSkippedNoteHeight});
+  m_fit.Place(*m_skippedNote, Pixels({kRecorderList.x, kRecorderList.y + kRecorderList.height - kSkippedNoteHeight,
+                                      kRecorderList.width, kSkippedNoteHeight}));
 }
 
 DIRFILEDEF* CDlgQVMeas::RecorderEntry(const QListWidgetItem& item) const {

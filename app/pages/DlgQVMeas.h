@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/pages/PageFit.h"
+
 class CButtonST;
 class CChartContainer;
 class CQVDevice;
@@ -82,4 +84,5 @@ class CDlgQVMeas : public QWidget {
   // File names of the saved measurements; a saved entry's data is its index here. Deleting an
   // entry leaves its name, so the other entries' indices stay valid.
   std::vector<std::filesystem::path> m_savedNames;
+  CPageFit m_fit;
 };

@@ -35,6 +35,11 @@ struct ControlTemplate {
   int x, y, width, height;
 };
 
+// The figures' labels reach to their values, 18 units more than the template gives them: the
+// longest, "Geschwindigkeit bei Schleichfahrt", then keeps to one line and stays clear of the
+// next row. The last one ends where the vibration button begins, a unit above the template's.
+constexpr int kFigureLabelWidth = 123;
+
 // Template 210 in its order, which is also the order in which controls lie on one another.
 constexpr ControlTemplate kControls[] = {
     {1055, Kind::Group, 7, 7, 210, 345},
@@ -44,22 +49,22 @@ constexpr ControlTemplate kControls[] = {
     {1042, Kind::Label, 16, 67, 61, 9},     {1041, Kind::Edit, 83, 64, 32, 12},   {1049, Kind::Edit, 119, 64, 91, 12},
     {1043, Kind::Label, 16, 78, 119, 10},   {1048, Kind::Comment, 14, 89, 196, 42},
     {1065, Kind::Group, 11, 135, 202, 184},
-    {1056, Kind::Icon, 14, 145, 14, 15},    {1016, Kind::Label, 29, 148, 105, 16},
+    {1056, Kind::Icon, 14, 145, 14, 15},    {1016, Kind::Label, 29, 148, kFigureLabelWidth, 16},
     {1019, Kind::Value, 153, 148, 32, 11},  {1021, Kind::Unit, 189, 148, 20, 11},
-    {1032, Kind::Label, 29, 164, 105, 16},  {1036, Kind::Value, 153, 164, 32, 11}, {1033, Kind::Unit, 189, 164, 20, 11},
-    {1057, Kind::Icon, 14, 177, 14, 15},    {1017, Kind::Label, 29, 180, 105, 16},
+    {1032, Kind::Label, 29, 164, kFigureLabelWidth, 16},  {1036, Kind::Value, 153, 164, 32, 11}, {1033, Kind::Unit, 189, 164, 20, 11},
+    {1057, Kind::Icon, 14, 177, 14, 15},    {1017, Kind::Label, 29, 180, kFigureLabelWidth, 16},
     {1020, Kind::Value, 153, 180, 32, 11},  {1022, Kind::Unit, 189, 180, 20, 11},
-    {1058, Kind::Icon, 14, 193, 14, 15},    {1044, Kind::Label, 29, 196, 105, 16},
+    {1058, Kind::Icon, 14, 193, 14, 15},    {1044, Kind::Label, 29, 196, kFigureLabelWidth, 16},
     {1023, Kind::Value, 153, 196, 32, 11},  {1047, Kind::Unit, 189, 196, 20, 11},
-    {1059, Kind::Icon, 14, 209, 14, 15},    {1045, Kind::Label, 29, 212, 105, 16},
+    {1059, Kind::Icon, 14, 209, 14, 15},    {1045, Kind::Label, 29, 212, kFigureLabelWidth, 16},
     {1024, Kind::Value, 153, 212, 32, 11},  {1051, Kind::Unit, 189, 212, 20, 11},
-    {1060, Kind::Icon, 14, 225, 14, 15},    {1046, Kind::Label, 29, 228, 105, 16},
+    {1060, Kind::Icon, 14, 225, 14, 15},    {1046, Kind::Label, 29, 228, kFigureLabelWidth, 16},
     {1025, Kind::Value, 153, 228, 32, 11},  {1052, Kind::Unit, 189, 228, 20, 11},
-    {1061, Kind::Icon, 14, 241, 14, 15},    {1018, Kind::Label, 29, 244, 105, 16},
+    {1061, Kind::Icon, 14, 241, 14, 15},    {1018, Kind::Label, 29, 244, kFigureLabelWidth, 16},
     {1026, Kind::Value, 153, 244, 32, 11},  {1034, Kind::Unit, 189, 244, 20, 11},
-    {1062, Kind::Icon, 14, 257, 14, 15},    {1031, Kind::Label, 29, 260, 105, 16},
+    {1062, Kind::Icon, 14, 257, 14, 15},    {1031, Kind::Label, 29, 260, kFigureLabelWidth, 16},
     {1027, Kind::Value, 153, 260, 32, 11},  {1035, Kind::Unit, 189, 260, 20, 11},
-    {1028, Kind::Label, 29, 276, 105, 16},  {1030, Kind::Value, 153, 276, 32, 11}, {1029, Kind::Unit, 189, 276, 20, 11},
+    {1028, Kind::Label, 29, 276, kFigureLabelWidth, 15},  {1030, Kind::Value, 153, 276, 32, 11}, {1029, Kind::Unit, 189, 276, 20, 11},
     {1076, Kind::Button, 18, 291, 188, 17},
     {1064, Kind::ImageButton, 11, 322, 97, 28},
     {1066, Kind::ImageButton, 116, 322, 97, 28},
@@ -150,6 +155,7 @@ CDlgQVReport::CDlgQVReport(QWidget* parent)
   CreateControls();
   SetControlTexts();
   ShowResults(false);  // nothing to edit, save or report before the main dialog shows a measurement
+  m_fit.Keep(*this);
 }
 
 void CDlgQVReport::CreateControls() {

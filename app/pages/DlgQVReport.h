@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <map>
 
+#include "app/pages/PageFit.h"
 #include "app/pages/VibAddOnDlg.h"
 #include "app/report/ReportJob.h"
 #include "app/report/FigureTexts.h"
@@ -66,4 +67,5 @@ class CDlgQVReport : public QWidget {
   QGroupBox* m_limitSet = nullptr;
   QPlainTextEdit* m_comment = nullptr;
   QString m_commentShown;  // the comment edit's last accepted text, kept within its limit
+  CPageFit m_fit;
 };

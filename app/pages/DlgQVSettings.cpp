@@ -132,6 +132,7 @@ CDlgQVSettings::CDlgQVSettings(QWidget* parent) : QWidget(parent) {
   m_printLimits->setChecked(qv::ReadPrintLimits() != 0);
   ShowLogoName(qv::ReadLogoFileName());
   ShowMeasFolder();
+  m_fit.Keep(*this);
 }
 
 // In the template's order, which is also the order of the keyboard focus.
@@ -219,6 +220,8 @@ void CDlgQVSettings::FitUnitColumns(const std::vector<QLabel*>& labels) {
       button->setGeometry(left[column] - shift, button->y(), width[column], button->height());
     }
   }
+  // The labels end before the first column, so that no button lies on a label.
+  for (QLabel* label : labels) label->resize(std::min(label->width(), left.front() - shift - gap - label->x()), label->height());
 }
 
 // The template's width; the height of the selection field the pictures give.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/pages/PageFit.h"
+
 class CBitmapPickerCombo;
 class CQVDevice;
 class QButtonGroup;
@@ -60,4 +62,5 @@ class CDlgQVSettings : public QWidget {
   QLabel* m_logoName = nullptr;
   QLineEdit* m_measFolder = nullptr;
   std::function<void()> m_measFolderChanged;
+  CPageFit m_fit;
 };
