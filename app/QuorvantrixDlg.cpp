@@ -2,6 +2,7 @@
 #include "app/QuorvantrixDlg.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTimerEvent>
@@ -77,6 +78,7 @@ bool CQuorvantrixDlg::OnInitDialog() {
                  QString::fromStdString(qv::FormatFixed(qv::kProgramVersion, 2)));
   HandPagesTheirObjects();
   SetUpTabs();
+  LeaveEnterToTheFocus();
   m_progress->SetText(g_UIText[TextId::ReadingMeasurements]);
   m_measPage.FillSavedList();
   CloseProgress();
@@ -322,14 +324,21 @@ void CQuorvantrixDlg::OnExit() {
 }
 
 // Enter belongs to the control that has the focus: a list opens its entry, an edit keeps its
-// text, a button is pressed. Qt gives a dialog without a default button the first button after
-// the focus as its default, which Enter from a list or an edit would press; the window has none.
-void CQuorvantrixDlg::setVisible(bool visible) {
-  QDialog::setVisible(visible);
-  if (!visible) return;
+// text, a button is pressed. A default button would take Enter from a list or an edit, and Qt
+// makes every button that ever had the focus the default of a dialog that has none; so no button
+// of the window takes part in that, and Enter presses the focused button here.
+void CQuorvantrixDlg::LeaveEnterToTheFocus() {
   for (QPushButton* button : findChildren<QPushButton*>()) {
-    if (button->window() == this && button->isDefault()) button->setDefault(false);
+    if (button->window() == this) button->setAutoDefault(false);
   }
+}
+
+void CQuorvantrixDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) button->click();
 }
 
 void CQuorvantrixDlg::reject() {

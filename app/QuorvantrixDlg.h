@@ -22,6 +22,7 @@
 
 class CSplashScreenEx;
 class QCloseEvent;
+class QKeyEvent;
 class QResizeEvent;
 class QTimerEvent;
 
@@ -90,10 +91,9 @@ class CQuorvantrixDlg : public QDialog {
 
   // Escape: the exit questions, then the dialog ends with cancel.
   void reject() override;
-  // Shown without a default button.
-  void setVisible(bool visible) override;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -109,6 +109,8 @@ class CQuorvantrixDlg : public QDialog {
   bool MakeDeviceImages();
   void SetUpTabs();
   void HandPagesTheirObjects();
+  // No button of the window is a default button; Enter goes to the control with the focus.
+  void LeaveEnterToTheFocus();
 
   // Moves every control for the client size cx × cy.
   void OnSize(int cx, int cy);

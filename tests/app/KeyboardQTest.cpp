@@ -114,10 +114,12 @@ class KeyboardQTest : public QObject {
     QVERIFY(Dialog().Measurement().m_modified);
   }
 
-  // With unsaved changes, an exit would ask first: no question means no exit.
+  // With unsaved changes, an exit would ask first: no question means no exit. The exit button
+  // had the focus before, as after a click on it that the user took back with Cancel.
   void enterElsewhereThanOnAButtonPressesNoButton() {
     OpenRide();
     Dialog().Measurement().m_modified = true;
+    auto* exit = m_rig->Find<QPushButton>("IDOK");
     const struct {
       CQuorvantrixDlg::Tab tab;
       QWidget* control;
@@ -128,6 +130,7 @@ class KeyboardQTest : public QObject {
     };
     for (const auto& place : places) {
       ShowTab(place.tab);
+      exit->setFocus();
       place.control->setFocus();
       for (QPushButton* button : Dialog().findChildren<QPushButton*>()) {
         if (button->window() == &Dialog()) QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
