@@ -40,6 +40,16 @@ void WhenThePreviewOpens(std::function<void(QDialog&)> inspect) {
   });
 }
 
+// The sample report's pages, made by a job over the project written into `folder`.
+void SampleDocument(const std::filesystem::path& folder, platform::ReportDocument& document) {
+  const std::filesystem::path project = folder / "quorvantrix.lst";
+  QVERIFY(qvtest::WriteReportProject(project));
+  qvtest::CapturedReportPreview captured;
+  QVERIFY(qvtest::RunSampleJob(qvtest::ReportSample(), project));
+  QCOMPARE(captured.Documents().size(), std::size_t{1});
+  document = captured.Documents().front();
+}
+
 int CountColour(const QImage& image, QRgb colour) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
@@ -90,14 +100,8 @@ class ReportPreviewQTest : public QObject {
 
   void thePreviewOffersOnlyWhatTheJobAllows() {
     qvtest::TempFolder folder;
-    const std::filesystem::path project = folder.Path() / "quorvantrix.lst";
-    QVERIFY(qvtest::WriteReportProject(project));
     platform::ReportDocument document;
-    {
-      qvtest::CapturedReportPreview captured;
-      QVERIFY(qvtest::RunSampleJob(qvtest::ReportSample(), project));
-      document = captured.Documents().at(0);
-    }
+    SampleDocument(folder.Path(), document);
     const std::pair<platform::ReportPreviewOffer, QStringList> cases[] = {
         {{false, true, u""}, {QStringLiteral("savePdf")}},
         {{true, false, u""}, {QStringLiteral("print")}},
@@ -133,15 +137,9 @@ class ReportPreviewQTest : public QObject {
     QFETCH(QString, told);
     QFETCH(bool, written);
     qvtest::TempFolder folder;
-    const std::filesystem::path project = folder.Path() / "quorvantrix.lst";
     const std::filesystem::path pdf = folder.Path() / "ohne Drucker.pdf";
-    QVERIFY(qvtest::WriteReportProject(project));
     platform::ReportDocument document;
-    {
-      qvtest::CapturedReportPreview captured;
-      QVERIFY(qvtest::RunSampleJob(qvtest::ReportSample(), project));
-      document = captured.Documents().at(0);
-    }
+    SampleDocument(folder.Path(), document);
     qvtest::ScriptedDialogs dialogs;
     dialogs.SetPrinterAvailable(false);
     if (written) dialogs.QueuePath(pdf);
