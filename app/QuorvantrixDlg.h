@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QTabWidget>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "app/TabControl.h"
@@ -49,13 +51,15 @@ class CQuorvantrixDlg : public QDialog {
   // The recorder operations of buttons 1001, 1002 and 1000 (QuorvantrixDlgRecorder.cpp).
   void OnReadSettings();
   // The write, which the exit question runs too: true only when the recorder now holds the
-  // program's settings, so that a failed or cancelled write keeps the dialog open.
+  // program's settings and deletions, so that a failed, refused or cancelled write, or one that
+  // re-programmed the recorder from its parameter file instead, keeps the dialog open.
   bool OnWriteSettings();
   void OnFirmwareUpdate();
 
   // A session with the recorder that sends the program's settings, with the firmware or not.
   enum class DeviceSession { kFirmwareUpdate = 0, kWriteSettings = 1 };
-  // True when the recorder now holds the program's settings (and the firmware, when asked).
+  // True when the recorder now holds the program's settings and deletions (and the firmware,
+  // when asked); false after a re-programming from the recorder's parameter file.
   bool RunDeviceSession(DeviceSession mode);
 
   // What AdaptParameterRecord found.
@@ -65,9 +69,9 @@ class CQuorvantrixDlg : public QDialog {
     kParameterFile = 2,  // the recorder holds "PARAMETR.TMR": re-program it from that file
   };
   Adaption AdaptParameterRecord(CSplashScreenEx& progress);
-  // The re-programming from the recorder's "PARAMETR.TMR": true when the recorder took the
-  // record read from it.
-  bool ReprogramFromParameterFile();
+  // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`: true when the
+  // recorder took the record read from it.
+  bool ReprogramFromParameterFile(DeviceSession mode);
   // Deletes every file of the local user-definition folder; false when it cannot be listed.
   static bool ClearLocalUserFolder();
 
@@ -115,6 +119,14 @@ class CQuorvantrixDlg : public QDialog {
   void OnUndoZoom();
   void OnToggleTracking();
   void OnPrintCharts();
+
+  // False, after telling the user, when the recorder connected is not the one whose settings
+  // the program holds.
+  bool MayWriteHeldSettings();
+  // The message after a failed update run.
+  void TellUpdateFailed();
+  // Names the kept user files that a failed read could not put back.
+  static void TellFilesNotBack(const std::vector<std::filesystem::path>& files);
 
   // The exit questions in their order; false when the user stays, or a save or write failed.
   bool AskExitQuestions();

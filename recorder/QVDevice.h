@@ -85,6 +85,8 @@ class CQVDevice : public CHIDDevice {
   // `localPath` and takes its place only once every byte came; an empty path reads without
   // storing. A size of 0 sends nothing.
   bool ReadFile(std::u16string_view name, const std::filesystem::path& localPath);
+  // As above, and `size` is the recorder's size of the file copied.
+  bool ReadFile(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& size);
   bool WriteFile(const std::filesystem::path& localPath, std::u16string_view name, int size);
 
   // Folder jobs. Each goes back to the folder it started in.
@@ -101,8 +103,31 @@ class CQVDevice : public CHIDDevice {
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
   // Takes `record` as the parameter copy of a recorder of firmware `version`; a record that
-  // does not parse changes nothing.
+  // does not parse changes nothing. A record of another recorder than the one held drops the
+  // held recorder's listing and marks.
   bool TakeRecord(std::span<const std::uint8_t> record, float version);
+
+  // How the connected recorder stands to the one whose record the copy holds, told apart by the
+  // serial number in their records.
+  enum class RecorderMatch {
+    kHeld,        // its record carries the held serial number
+    kOther,       // its record carries another one, or nothing is held
+    kSilent,      // it gives no firmware version, so nothing tells it apart
+    kUnreadable,  // its record could not be read
+  };
+  struct ConnectedRecorder {
+    RecorderMatch match;
+    std::u16string serial;  // of the connected recorder's record, when it was read
+  };
+  // Reads the connected recorder's record without taking it.
+  ConnectedRecorder IdentifyConnectedRecorder();
+  // A recorder's record was taken in this run.
+  bool HoldsRecorder() const { return !m_recorderSerial.empty(); }
+  const std::u16string& HeldSerial() const { return m_recorderSerial; }
+
+  // Marks entry `index` of m_copiedFiles for deletion at the next write; false when there is no
+  // such entry.
+  bool MarkForDeletion(std::size_t index);
 
   // The update run: marked deletions, index files, queued images and tiles, the user-definition
   // folder and the parameter record, with `withFirmware` the firmware this build carries, and a
@@ -156,6 +181,7 @@ class CQVDevice : public CHIDDevice {
   bool m_settingsRead = false;
   bool m_settingsChanged = false;
   bool m_restartNeeded = false;
+  // Some entry of m_copiedFiles is marked and not yet deleted.
   bool m_markedForDeletion = false;
   // Lines of the last listing that were not plain 8.3 names, as received: left out of the
   // lists, kept here for the caller to report.
@@ -184,11 +210,23 @@ class CQVDevice : public CHIDDevice {
   DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
+  static bool SaysNoSuchFile(const Reply& reply);
   bool ReadListing(int language, bool folderMode);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
-  bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath);
+  bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& copied);
+  // The size of `name`, or that the recorder says it holds no such file ("FN"); neither when the
+  // query failed.
+  struct FileSizeReply {
+    std::optional<std::uint32_t> size;
+    bool absent = false;
+  };
+  FileSizeReply QueryFileSize(std::u16string_view name);
+  // Deletes one marked ride if the recorder still holds it as it was copied.
+  bool DeleteMarkedFile(DIRFILEDEF& entry);
+  void UpdateMarkedForDeletion();
+  void HoldRecorder(const std::u16string& serial);
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
   bool SendFileBlocks(std::ifstream& local, int size, long long& sent);
@@ -212,6 +250,10 @@ class CQVDevice : public CHIDDevice {
   // The steps between 'c' and 'q'; true when the coefficients were taken.
   bool CalibrateInTouchMode();
   qv::TouchPoint TouchAt(qv::TouchPoint target);
+
+  // The serial number of the recorder whose record the copy holds, and whose rides
+  // m_copiedFiles lists; empty until a record was taken.
+  std::u16string m_recorderSerial;
 };
 
 // The file work of an update run, in the recorder's root: marked measurements and root files

@@ -18,13 +18,18 @@ constexpr std::size_t kWriteBlock = 1024;
 }  // namespace
 
 bool CQVDevice::ReadFile(std::u16string_view name, const std::filesystem::path& localPath) {
+  std::uint32_t size = 0;
+  return ReadFile(name, localPath, size);
+}
+
+bool CQVDevice::ReadFile(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& size) {
   QV_TRACE("Read file=" + qv::TracedName(name) + "\n");
-  if (CopyFileDown(name, localPath)) return true;
+  if (CopyFileDown(name, localPath, size)) return true;
   QV_TRACE("Read file not successfull\n");
   return false;
 }
 
-bool CQVDevice::CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath) {
+bool CQVDevice::CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& copied) {
   const std::optional<std::uint32_t> size = GetFileSize(name);
   if (!size || *size > kMaxRecorderFileSize) return false;
   if (!ConnectIfNeeded()) return false;
@@ -43,7 +48,9 @@ bool CQVDevice::CopyFileDown(std::u16string_view name, const std::filesystem::pa
     return false;
   }
   CloseFile(name);
-  return !local || local->Commit();
+  if (local && !local->Commit()) return false;
+  copied = *size;
+  return true;
 }
 
 // Every chunk must bring exactly what was asked: a recorder that sends less than the size it

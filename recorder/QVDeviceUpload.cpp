@@ -18,6 +18,9 @@ namespace {
 
 constexpr char16_t kParent[] = u"..";
 constexpr std::uint32_t kRootUploadPauseMs = 300;
+// How long a recorder may take to answer once its firmware was started, and how often it is asked.
+constexpr std::uint32_t kFirmwareStartMs = 5000;
+constexpr std::uint32_t kFirmwareStartPollMs = 250;
 // Asks the version table for every image and language the program knows.
 constexpr float kEveryVersion = 999.9f;
 // Sets numbered from here on have tiles of their own to upload.
@@ -160,6 +163,19 @@ bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
   return true;
 }
 
+// A recorder that gave no version before the run can be told apart once its firmware runs,
+// which after a flash takes a moment.
+bool IsAnotherRecorder(CQVDevice& device) {
+  if (!device.HoldsRecorder()) return false;
+  const std::uint32_t start = platform::TickCount();
+  for (;;) {
+    const CQVDevice::RecorderMatch match = device.IdentifyConnectedRecorder().match;
+    if (match != CQVDevice::RecorderMatch::kSilent) return match == CQVDevice::RecorderMatch::kOther;
+    if (platform::TickCount() - start >= kFirmwareStartMs) return false;
+    platform::Sleep(kFirmwareStartPollMs);
+  }
+}
+
 }  // namespace
 
 bool CQVDevice::AddUploadFile(const std::filesystem::path& path, int size) {
@@ -201,6 +217,8 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
 }
 
 bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
+  // The settings and deletions held are only for the recorder they came from.
+  if (IsAnotherRecorder(device)) return false;
   bool ok = DeleteMarked(device, progress);
   if (!device.MakeDir(qv::kUserDefinitionFolderName)) ok = false;
   ShowProgress(progress,

@@ -371,11 +371,11 @@ TEST_F(UpdateRun, AFailedUploadBeforeTheFlashRunsAgainAfterIt) {
   image.Data(3, 16).EndOfFile();
   UseFirmwareImage(image);
   Files().AddFile("M0000000/A.TML", {1, 2, 3});
-  device.m_copiedFiles = {{u"A.TML", true, false}};
+  device.m_copiedFiles = {{u"A.TML", true, false, 3}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  // The version, the wake-up and the folder change pass; the deletion is refused once.
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  // The version, the wake-up, the folder change and the size query pass; the deletion is refused once.
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   ASSERT_TRUE(device.UpdateDevice(true, nullptr));
@@ -399,10 +399,10 @@ TEST_F(UpdateRun, AFailedMarkedDeletionStillWritesTheParameterRecord) {
   Files().AddFile("M0000000/B.TML", {2});
   Files().AddFile("X.DAT", {3});
   RemoveFromRecorder(1, 3);
-  device.m_copiedFiles = {{u"A.TML", true, false}, {u"B.TML", true, false}};
+  device.m_copiedFiles = {{u"A.TML", true, false, 1}, {u"B.TML", true, false, 1}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // wake-up, folder, A's size
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   EXPECT_FALSE(device.UpdateDevice(false, &progress));
