@@ -219,10 +219,14 @@ bool CQVDevice::UpdateDevice(bool withFirmware, platform::Progress* progress) {
   std::optional<CIntelHexImage> firmware;
   if (withFirmware && !(firmware = LoadFirmwareImage())) return false;
   const float version = GetVersion();
-  m_intern.m_version = version;
-  m_intern.m_oldFormat = version < qv::kFirmwareNewLayout;
-  if (m_intern.m_oldFormat) m_intern.Parse();
-  if (version != kNoVersion) CloseTransfer();
+  // A recorder that gave no version says nothing about the layout: the copy keeps the one it
+  // was read in, rather than being re-read as an old record and garbled.
+  if (version != kNoVersion) {
+    m_intern.m_version = version;
+    m_intern.m_oldFormat = version < qv::kFirmwareNewLayout;
+    if (m_intern.m_oldFormat) m_intern.Parse();
+    CloseTransfer();
+  }
   m_progressTotal = 1 + (firmware ? static_cast<int>(firmware->Size()) : 0) + CountMarkedFiles() + m_uploadBytes;
   m_progressDone = 0;
   bool ok = true;

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/ScriptedResources.h"
 #include "tests/support/TraceLog.h"
+#include "tests/support/measdata/ParameterRecordBuilder.h"
 #include "tests/support/recorder/IntelHexBuilder.h"
 #include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
@@ -453,6 +454,33 @@ TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
   EXPECT_EQ(QueuedFiles(), 0u);
   EXPECT_EQ(device.m_uploadBytes, 0);
   EXPECT_FALSE(device.m_settingsChanged);
+}
+
+// A recorder that gave no version (switched off after a failed flash, say) is updated with the
+// copy as it was read: its limit sets and record bytes stay, and so does the limit-set file
+// that goes up with them.
+TEST_F(UpdateRun, AnUpdateWithoutAVersionKeepsTheCopyAndTheLimitSetFileItSends) {
+  const Bytes record = qvtest::ParameterRecordBuilder().Typical().Build();
+  ASSERT_TRUE(device.TakeRecord(record, 1.42f));
+  ASSERT_TRUE(device.m_intern.WriteLimitSetFile(false));
+  const std::optional<Bytes> limitSetFile = qv::ReadWholeFile(LimitSetFilePath(), 1 << 20);
+  ASSERT_TRUE(limitSetFile);
+  const auto sets = device.m_intern.m_limitSets;
+  UseFirmwareImage(qvtest::IntelHexBuilder().Data(3, 16).EndOfFile());
+  rig.recorder.bootloader.SwitchOff();
+  rig.recorder.bootloader.SwitchOnAt(rig.clock.NowMicroseconds() + 3'000'000);
+
+  ASSERT_TRUE(device.UpdateDevice(true, nullptr));
+  const CQVInternStruct& intern = device.m_intern;
+  EXPECT_EQ(intern.m_limitSetCount, 6);
+  EXPECT_EQ(intern.m_limitSets, sets);
+  const auto data = intern.Data();
+  EXPECT_EQ(Bytes(data.begin(), data.end()), record);
+  EXPECT_FALSE(intern.m_oldFormat);
+  EXPECT_EQ(rig.recorder.parameterRecord, record);
+  const Bytes* sent = Files().File("FEDRESU/SWGLEAR.DAT");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(*sent, *limitSetFile);
 }
 
 // A build without a firmware image, or with a damaged one, says so and leaves the recorder
