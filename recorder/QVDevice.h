@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -191,7 +190,7 @@ class CQVDevice : public CHIDDevice {
   bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath);
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
-  bool SendFileBlocks(std::ifstream& local, int size, long long& sent);
+  bool SendFileBlocks(std::span<const std::uint8_t> bytes, int size, long long& sent);
   bool CopyUserFilesDown();
   void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
   bool SendUserFiles(const std::filesystem::path& folder);

@@ -422,8 +422,9 @@ TEST_F(UpdateRun, AFailedMarkedDeletionStillWritesTheParameterRecord) {
   EXPECT_EQ(progress.texts.front(), u"Lösche Datei");
 }
 
-// The cable is pulled right after the second of three images of language 3 went up. The
-// retry sends the third image and the index file, not the first two again.
+// The cable is pulled as the recorder takes the close of the second of three images of
+// language 3, before its answer comes back: the program cannot know that image arrived, so it
+// stays queued with the third. The retry sends those two and the index file, not the first.
 TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
   rig.recorder.firmwareVersion = "1.30";
   for (int image : {0, 1, 161}) RemoveFromRecorder(image, 3);
@@ -435,18 +436,20 @@ TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
 
   EXPECT_FALSE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(rig.recorder.Events(), (Strings{"write 003/" + RecorderName(0, 3) + " 16", second}));
-  ASSERT_EQ(device.m_langUploadFiles[3].size(), 1u);
-  EXPECT_EQ(device.m_langUploadFiles[3][0].path, device.m_intern.GetImagePath(161, 3));
+  ASSERT_EQ(device.m_langUploadFiles[3].size(), 2u);
+  EXPECT_EQ(device.m_langUploadFiles[3][0].path, device.m_intern.GetImagePath(1, 3));
+  EXPECT_EQ(device.m_langUploadFiles[3][1].path, device.m_intern.GetImagePath(161, 3));
   ASSERT_EQ(device.m_uploadFiles.size(), 1u);
-  EXPECT_EQ(device.m_uploadBytes, 16 + 2976);
+  EXPECT_EQ(device.m_uploadBytes, 16 + 16 + 2976);
   EXPECT_TRUE(device.m_settingsChanged);
 
   rig.recorder.onEvent = nullptr;
   rig.recorder.Reconnect();
   ASSERT_TRUE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(rig.recorder.Events(),
-            (Strings{"write 003/" + RecorderName(0, 3) + " 16", second, "write 003/" + RecorderName(161, 3) + " 16",
-                     "delete INDEX.003", "write INDEX.003 2976", "parameters", kUserFile, "restart"}));
+            (Strings{"write 003/" + RecorderName(0, 3) + " 16", second, "delete 003/" + RecorderName(1, 3), second,
+                     "write 003/" + RecorderName(161, 3) + " 16", "delete INDEX.003", "write INDEX.003 2976",
+                     "parameters", kUserFile, "restart"}));
   for (int image : kImages)
     ExpectOnRecorder("003/" + RecorderName(image, 3),
                      qv::LanguageImageFolder(3) / std::filesystem::path(DeviceImageFileName(image, 3)));
