@@ -149,6 +149,9 @@ class CQVDevice : public CHIDDevice {
   std::vector<DIRFILEDEF> m_dirFiles;
   std::array<std::vector<DIRFILEDEF>, qv::kRecorderLanguages> m_langDirFiles;
   std::array<std::vector<UPLOADFILEDEF>, qv::kRecorderLanguages> m_langUploadFiles;
+  // Files of the last listing of the user-definition folder: kept apart from the root lists,
+  // which describe the root for the update run.
+  std::vector<DIRFILEDEF> m_userFolderFiles;
   bool m_awake = false;
   int m_progressTotal = 1;
   int m_progressDone = 0;
@@ -183,7 +186,11 @@ class CQVDevice : public CHIDDevice {
   DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
-  bool ReadListing(int language, bool folderMode);
+  // The files of the current folder, which is the user-definition folder, into m_userFolderFiles.
+  bool ListUserFolder();
+  // A null target is a failure.
+  bool ListInto(std::vector<DIRFILEDEF>* target, bool folderMode);
+  bool ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);

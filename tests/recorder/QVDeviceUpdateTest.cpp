@@ -364,8 +364,8 @@ TEST_F(UpdateRun, AFailedFlashEndsTheRunAtOnce) {
 }
 
 // From 1.28 on a failed upload before the flash runs once more after it. The first upload's
-// settings write listed the user-definition folder into the root lists, so the second finds
-// no index file there and sends all of them again.
+// settings write listed the user-definition folder in between; the second still knows the
+// root's index files from the image lists, finds them whole and sends none.
 TEST_F(UpdateRun, AFailedUploadBeforeTheFlashRunsAgainAfterIt) {
   rig.recorder.firmwareVersion = "1.30";
   qvtest::IntelHexBuilder image;
@@ -380,13 +380,11 @@ TEST_F(UpdateRun, AFailedUploadBeforeTheFlashRunsAgainAfterIt) {
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   ASSERT_TRUE(device.UpdateDevice(true, nullptr));
-  Strings indexFiles;
-  for (int language = 0; language < qv::kRecorderLanguages; ++language)
-    indexFiles.insert(indexFiles.end(), {"delete " + IndexName(language), "write " + IndexName(language) + " 2976"});
   EXPECT_EQ(rig.recorder.Events(),
-            Concat({{"parameters", kUserFile, "restart", "bootloader", "flash 4 lines", "delete M0000000/A.TML"},
-                    indexFiles,
-                    {"parameters", "delete FEDRESU/SWGLEAR.DAT", kUserFile, "restart"}}));
+            (Strings{"parameters", kUserFile, "restart", "bootloader", "flash 4 lines", "delete M0000000/A.TML",
+                     "parameters", "delete FEDRESU/SWGLEAR.DAT", kUserFile}));
+  EXPECT_TRUE(device.m_uploadFiles.empty());
+  EXPECT_FALSE(device.m_restartNeeded);
   EXPECT_FALSE(device.m_markedForDeletion);
   EXPECT_TRUE(device.m_copiedFiles[0].done);
   EXPECT_FALSE(device.m_settingsChanged);
