@@ -115,6 +115,8 @@ class CQVDevice : public CHIDDevice {
   // once, with the newer size. The root queue takes no empty path and no size 0.
   bool AddUploadFile(const std::filesystem::path& path, int size);
   bool AddLanguageUploadFile(int language, const std::filesystem::path& path, int size);
+  // Empties the root queue, the fifteen language queues and their byte total.
+  void ClearUploadQueues();
   int CountMarkedFiles() const;
 
   // Flashing through the bootloader: restart, catch the bootloader with '+', enter it with '~',

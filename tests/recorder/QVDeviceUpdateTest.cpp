@@ -156,8 +156,9 @@ TEST_F(UpdateRun, TheImageListsMakeMissingLanguageFolders) {
 }
 
 // Sets 161 and 162 whose tiles are still to be sent for language 0 are queued for folder 000
-// even where the recorder holds a tile of that name, and their flags for language 0 cleared.
-TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsCleared) {
+// even where the recorder holds a tile of that name. Their flags are cleared once the tiles
+// went up, not when they are queued.
+TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsClearedOnceSent) {
   CQVInternStruct& intern = device.m_intern;
   intern.m_limitSetCount = 8;
   intern.m_limitSets[6].number = 161;
@@ -171,10 +172,73 @@ TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsCleared) {
   EXPECT_EQ(device.m_langUploadFiles[0][1].path, intern.GetImagePath(162, 0));
   EXPECT_EQ(device.m_langUploadFiles[5].size(), 1u);
   EXPECT_EQ(QueuedFiles(), 3u);
+  EXPECT_EQ(intern.m_limitSets[6].tileFlags[0], 1);
+  EXPECT_EQ(intern.m_limitSets[7].tileFlags[0], 1);
+  EXPECT_EQ(intern.m_limitSets[7].tileFlags[5], 1);
+  EXPECT_TRUE(device.m_restartNeeded);
+
+  ASSERT_TRUE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(intern.m_limitSets[6].tileFlags[0], 0);
   EXPECT_EQ(intern.m_limitSets[7].tileFlags[0], 0);
   EXPECT_EQ(intern.m_limitSets[7].tileFlags[5], 0);
-  EXPECT_TRUE(device.m_restartNeeded);
+  for (const auto& [image, language] : {std::pair{161, 0}, std::pair{162, 0}, std::pair{162, 5}})
+    ExpectOnRecorder(Folder(language) + "/" + RecorderName(image, language), intern.GetImagePath(image, language));
+}
+
+// A tile that did not go up whole, because its local file was emptied after it was queued or
+// because the recorder refused the close, fails the run and stays queued and flagged; the
+// recorder keeps the tile it had. The next run sends it and clears the flag.
+TEST_F(UpdateRun, ATileThatDidNotGoUpWholeStaysQueuedAndFlaggedUntilItIsSent) {
+  const std::string onRecorder = Folder(3) + "/" + RecorderName(161, 3);
+  const std::string indexFile = IndexName(3);
+  struct Case {
+    const char* what;
+    bool emptied;  // else the close is refused
+    Strings events;
+  };
+  const Case cases[] = {
+      {"the local file emptied", true, {"parameters", kUserFile, "restart"}},
+      {"the close refused", false, {"delete " + onRecorder, "parameters", kUserFile, "restart"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::RecorderRig caseRig;
+    caseRig.recorder.firmwareVersion = "1.20";  // from 1.28 on a failed upload runs a second time
+    CQVDevice caseDevice{caseRig.Library()};
+    LoadImages(caseDevice.m_intern);
+    PutImagesOn(caseRig.recorder.Files());
+    CQVInternStruct& intern = caseDevice.m_intern;
+    intern.m_limitSetCount = 7;
+    intern.m_limitSets[6].number = 161;
+    intern.m_limitSets[6].tileFlags[3] = 1;
+    ASSERT_TRUE(caseDevice.UpdateImageLists(nullptr));
+    const std::filesystem::path local = intern.GetImagePath(161, 3);
+    const Bytes whole = ImageFile(161, 3);
+    if (c.emptied) {
+      ASSERT_TRUE(qv::SaveFileAtomic(local, Bytes{}));
+    } else {
+      caseRig.recorder.refusedCloses.insert(RecorderName(161, 3));
+    }
+
+    EXPECT_FALSE(caseDevice.UpdateDevice(false, nullptr));
+    EXPECT_EQ(caseRig.recorder.Events(), c.events);
+    ASSERT_EQ(caseDevice.m_langUploadFiles[3].size(), 1u);
+    EXPECT_EQ(caseDevice.m_langUploadFiles[3][0].path, local);
+    EXPECT_EQ(intern.m_limitSets[6].tileFlags[3], 1);
+    EXPECT_TRUE(caseDevice.m_settingsChanged);
+    if (c.emptied) {
+      EXPECT_EQ(*caseRig.recorder.Files().File(onRecorder), whole);
+    }
+
+    ASSERT_TRUE(qv::SaveFileAtomic(local, whole));
+    caseRig.recorder.refusedCloses.clear();
+    ASSERT_TRUE(caseDevice.UpdateDevice(false, nullptr));
+    EXPECT_EQ(*caseRig.recorder.Files().File(onRecorder), whole);
+    EXPECT_EQ(intern.m_limitSets[6].tileFlags[3], 0);
+    EXPECT_TRUE(caseDevice.m_langUploadFiles[3].empty());
+    EXPECT_TRUE(caseDevice.m_uploadFiles.empty());
+    EXPECT_FALSE(caseDevice.m_settingsChanged);
+  }
 }
 
 TEST_F(UpdateRun, QueuesKeepEachPathOnceAndTheRootQueueNoEmptyEntry) {
