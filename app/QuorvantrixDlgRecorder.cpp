@@ -322,8 +322,9 @@ void CQuorvantrixDlg::TellUpdateFailed() {
 CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx& progress) {
   const float version = m_device.GetVersion();
   if (!Known(version)) return Adaption::kNoVersion;
-  // The upload lists keep what an earlier run did not send: tiles leave their sets' flags once
-  // queued and would not be queued again.
+  // What an earlier operation queued was meant for the recorder then connected; a tile it did
+  // not send is still flagged and is queued again below.
+  m_device.ClearUploadQueues();
   if (m_device.HasParameterFile()) return Adaption::kParameterFile;
   m_device.UpdateImageLists(&progress);
   qv::AdaptToFirmware(m_device, version);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -141,6 +140,8 @@ class CQVDevice : public CHIDDevice {
   // once, with the newer size. The root queue takes no empty path and no size 0.
   bool AddUploadFile(const std::filesystem::path& path, int size);
   bool AddLanguageUploadFile(int language, const std::filesystem::path& path, int size);
+  // Empties the root queue, the fifteen language queues and their byte total.
+  void ClearUploadQueues();
   int CountMarkedFiles() const;
 
   // Flashing through the bootloader: restart, catch the bootloader with '+', enter it with '~',
@@ -175,6 +176,9 @@ class CQVDevice : public CHIDDevice {
   std::vector<DIRFILEDEF> m_dirFiles;
   std::array<std::vector<DIRFILEDEF>, qv::kRecorderLanguages> m_langDirFiles;
   std::array<std::vector<UPLOADFILEDEF>, qv::kRecorderLanguages> m_langUploadFiles;
+  // Files of the last listing of the user-definition folder: kept apart from the root lists,
+  // which describe the root for the update run.
+  std::vector<DIRFILEDEF> m_userFolderFiles;
   bool m_awake = false;
   int m_progressTotal = 1;
   int m_progressDone = 0;
@@ -211,7 +215,11 @@ class CQVDevice : public CHIDDevice {
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
   static bool SaysNoSuchFile(const Reply& reply);
-  bool ReadListing(int language, bool folderMode);
+  // The files of the current folder, which is the user-definition folder, into m_userFolderFiles.
+  bool ListUserFolder();
+  // A null target is a failure.
+  bool ListInto(std::vector<DIRFILEDEF>* target, bool folderMode);
+  bool ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
@@ -229,7 +237,7 @@ class CQVDevice : public CHIDDevice {
   void HoldRecorder(const std::u16string& serial);
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
-  bool SendFileBlocks(std::ifstream& local, int size, long long& sent);
+  bool SendFileBlocks(std::span<const std::uint8_t> bytes, int size, long long& sent);
   bool CopyUserFilesDown();
   void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
   bool SendUserFiles(const std::filesystem::path& folder);

@@ -130,16 +130,20 @@ void CQVDevice::FileListingLine(const std::u16string& line, std::vector<DIRFILED
 }
 
 bool CQVDevice::ReadDir(int language, bool folderMode) {
+  return ListInto(ListingTarget(language, folderMode), folderMode);
+}
+
+bool CQVDevice::ListUserFolder() { return ListInto(&m_userFolderFiles, true); }
+
+bool CQVDevice::ListInto(std::vector<DIRFILEDEF>* target, bool folderMode) {
   QV_TRACE("Read current  Dir\n");
-  if (ReadListing(language, folderMode)) return true;
+  if (target != nullptr && ReadListing(*target, folderMode)) return true;
   QV_TRACE("Read Dir not successfull\n");
   return false;
 }
 
-bool CQVDevice::ReadListing(int language, bool folderMode) {
-  std::vector<DIRFILEDEF>* target = ListingTarget(language, folderMode);
-  if (target == nullptr) return false;
-  target->clear();
+bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
+  target.clear();
   if (!folderMode) {
     m_rootMeasFiles.clear();
     m_rootDirs.clear();
@@ -163,7 +167,7 @@ bool CQVDevice::ReadListing(int language, bool folderMode) {
       return false;
     }
     for (std::uint8_t b : block)
-      if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, *target, folderMode);
+      if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, target, folderMode);
   }
   // Not a single block: the recorder did not answer, which says nothing about the folder. A
   // bridge that went away cut the listing short rather than ended it.

@@ -101,7 +101,7 @@ bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
   if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
-  const bool copied = ReadDir(-1, false) && CopyUserFilesDown();
+  const bool copied = ListUserFolder() && CopyUserFilesDown();
   return ChangeDir(kParent) && copied;
 }
 
@@ -109,7 +109,7 @@ bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
 // images whether or not its copy succeeded (a failed copy leaves the earlier local file).
 bool CQVDevice::CopyUserFilesDown() {
   const std::filesystem::path folder = qv::UserDefinitionFolder();
-  for (const DIRFILEDEF& entry : m_rootFiles) {
+  for (const DIRFILEDEF& entry : m_userFolderFiles) {
     const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
     if (!local) return false;
     const bool copied = ReadFile(entry.name, *local);
@@ -131,7 +131,7 @@ bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::WritingUserSettings]);
   if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
-  const bool ok = ReadDir(-1, false) && SendUserFiles(qv::UserDefinitionFolder());
+  const bool ok = ListUserFolder() && SendUserFiles(qv::UserDefinitionFolder());
   ChangeDir(kParent);
   if (!ok) CloseTransfer();
   return ok;

@@ -248,6 +248,23 @@ TEST_F(QVDeviceFolders, ALocalNameThatIsNotUtf8IsPassedByInBothDirections) {
   ExpectBackInRootOutOfFileMode();
 }
 
+// The user-definition folder is listed into a list of its own: the root lists still describe
+// the root for the update run that follows.
+TEST_F(QVDeviceFolders, TheUserFolderJobsLeaveTheRootListsAsTheRootListingLeftThem) {
+  Files().AddFile("X.DAT", {1});
+  Files().AddFile("FEDRESU/USRDF161.USR", TileFile(0x11));
+  Files().AddFolder("FEDRESU/SUB");
+  ASSERT_TRUE(device.ReadDir(-1, false));
+  const std::vector<std::u16string> files = Names(device.m_rootFiles), dirs = Names(device.m_rootDirs);
+
+  ASSERT_TRUE(device.ReadUserFiles(nullptr));
+  EXPECT_EQ(Names(device.m_userFolderFiles), std::vector<std::u16string>{u"USRDF161.USR"});
+  ASSERT_TRUE(device.WriteUserFiles(nullptr));
+  EXPECT_EQ(Names(device.m_rootFiles), files);
+  EXPECT_EQ(Names(device.m_rootDirs), dirs);
+  EXPECT_EQ(device.CountMarkedFiles(), 1) << "X.DAT";
+}
+
 TEST_F(QVDeviceFolders, AnUnreadableLocalFolderOrAFailedListingFailsTheUpload) {
   std::filesystem::remove_all(UserFolder());
   EXPECT_FALSE(device.WriteUserFiles(nullptr));
