@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/ByteWriter.h"
+#include "base/FileSystem.h"
+#include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "platform/Clock.h"
 #include "recorder/QVDevice.h"
@@ -56,11 +58,15 @@ bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) 
   return true;
 }
 
+// What was read from another recorder is not this one's: its rides with their marks, and the
+// user files of its that the local user-definition folder holds, which would go up with the next
+// write.
 void CQVDevice::HoldRecorder(const std::u16string& serial) {
   if (serial == m_recorderSerial) return;
   m_recorderSerial = serial;
   m_copiedFiles.clear();
   UpdateMarkedForDeletion();
+  qv::RemoveFilesIn(qv::UserDefinitionFolder());
 }
 
 CQVDevice::ConnectedRecorder CQVDevice::IdentifyConnectedRecorder() {

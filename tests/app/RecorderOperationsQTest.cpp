@@ -494,6 +494,8 @@ void RecorderOperationsQTest::anotherRecorderGetsNothingOfTheFirst() {
   CQVDevice& device = rig->Dialog().Device();
   QVERIFY(rig->Click("1001"));
   QCOMPARE(device.HeldSerial(), u"123456789abc");
+  // A tile of A's made here and not yet written.
+  QVERIFY(qv::SaveFileAtomic(qv::UserDefinitionFolder() / "USRDF175.USR", TileFile(3)));
   device.m_intern.m_accelerationUnit = 3;
   device.m_intern.ComputeThresholds(false);
   device.m_settingsChanged = true;
@@ -534,6 +536,7 @@ void RecorderOperationsQTest::anotherRecorderGetsNothingOfTheFirst() {
   QCOMPARE(onRecorder.GetSerialNumber(), u"123456789abd");
   QCOMPARE(onRecorder.m_sensitivityZ, 30001);
   QCOMPARE(onRecorder.m_calibZ, 30002);
+  QVERIFY(recorder.Files().File("FEDRESU/USRDF175.USR") == nullptr);
 }
 
 // With nothing left to write to the first recorder, the update of another takes that one's own

@@ -90,9 +90,11 @@ class UploadQueuesQTest : public QObject {
 };
 
 void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder_data() {
-  QTest::addColumn<bool>("declined");  // else the flash fails
-  QTest::newRow("firmware update declined") << true;
-  QTest::newRow("flash failed") << false;
+  QTest::addColumn<bool>("declined");       // else the flash fails
+  QTest::addColumn<bool>("nextIsSilent");  // the next recorder gives no version
+  QTest::newRow("firmware update declined") << true << false;
+  QTest::newRow("flash failed") << false << false;
+  QTest::newRow("declined, then a recorder without a version") << true << true;
 }
 
 // A firmware update of a 1.16 recorder queues the pictures its firmware lacks and is left
@@ -100,6 +102,7 @@ void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder_data() {
 // file and restarts the recorder only to flash it.
 void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder() {
   QFETCH(bool, declined);
+  QFETCH(bool, nextIsSilent);
   qvtest::ScriptedResources resources;
   resources.Set(326, "FLASHFILE", qvtest::IntelHexBuilder().Data(3, 16).EndOfFile().Bytes());
   auto rig = MakeRig("1.16");
@@ -115,23 +118,46 @@ void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder() {
   QCOMPARE(rig->prompt.Asked(), (declined ? Boxes{offered} : Boxes{offered, failed}));
   QCOMPARE(QueuedFiles(device), 31);  // images 10 and 0 of every language, image 17 of language 4
 
-  // Another recorder, of another serial number, at 1.31.
+  // Another recorder, of another serial number, at 1.31; or one that is switched off and gives
+  // no version until the user switches it on when asked.
   recorder.bootloader.listens = true;
   recorder.Files() = qvtest::SimulatedFileSystem();
   recorder.Files().AddStandardLayout();
   HoldEveryImage(recorder.Files());
   recorder.firmwareVersion = "1.31";
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(967, 0x99).Build();
+  const platform::PromptRequest switchOff =
+      Box(TextId::UpdateReadySwitchOff, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
+  const platform::PromptRequest switchOn =
+      Box(TextId::SwitchOnAfterOk, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
+  if (nextIsSilent) {
+    recorder.bootloader.SwitchOff();
+    rig->prompt.onAsk = [&](const platform::PromptRequest& box) {
+      if (box == switchOn) recorder.bootloader.SwitchOnAt(rig->recorder.clock.NowMicroseconds() + 3'000'000);
+    };
+  }
   const std::size_t before = recorder.Events().size();
+  const std::size_t recordChunksBefore = recorder.RecordChunks().size();
   rig->prompt.Clear();
   rig->prompt.Queue(PromptAnswer::Ok);
+  rig->prompt.Queue(PromptAnswer::Ok);
   QVERIFY(rig->Click("1000"));
-  QCOMPARE(rig->prompt.Asked(),
-           (Boxes{Box(TextId::FirmwareUpdateReady, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel),
-                  Box(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information)}));
+  // The recorder without a version is told apart once flashed, and gets nothing of the first.
+  const platform::PromptRequest succeeded = Box(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information);
+  const platform::PromptRequest other{
+      u"Angeschlossen ist der Quorvantrix mit der Seriennummer 993456789abc, die Einstellungen im Programm gehören aber "
+      u"zum Quorvantrix mit der Seriennummer 123456789abc.\nEs wurde nichts übertragen.\nLesen Sie zuerst die "
+      u"Einstellungen des angeschlossenen Quorvantrix aus.",
+      u"Hinweis", PromptIcon::Warning, PromptButtons::Ok};
+  QCOMPARE(rig->prompt.Asked(), (nextIsSilent ? Boxes{switchOff, switchOn, other} : Boxes{offered, succeeded}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 4u);
-  QCOMPARE(ImagesIndexFilesAndRestarts(recorder.Events(), before), Strings{"restart"});
   QCOMPARE(recorder.Files().File(OnRecorder(10, 0))->size(), 2u);
+  if (nextIsSilent) {
+    for (const std::string& event : ImagesIndexFilesAndRestarts(recorder.Events(), before)) QCOMPARE(event, std::string("restart"));
+    QCOMPARE(recorder.RecordChunks().size(), recordChunksBefore);
+    return;
+  }
+  QCOMPARE(ImagesIndexFilesAndRestarts(recorder.Events(), before), Strings{"restart"});
   QCOMPARE(QueuedFiles(device), 0);
   QCOMPARE(device.m_uploadBytes, 0);
 }
