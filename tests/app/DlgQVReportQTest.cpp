@@ -507,15 +507,28 @@ class DlgQVReportQTest : public QObject {
     QCOMPARE(Control<QPlainTextEdit>(1048)->toPlainText(), QString());
   }
 
-  // A text the file does not keep as typed (a field ends at a zero character) is no success.
+  // A text the file does not keep as typed (the ID and the lift fields end at a zero character)
+  // is no success.
   void aSaveThatLosesTypedTextSaysSo() {
+    const QString cut = QStringLiteral("Ess") + QChar(0) + QStringLiteral("lingen");
+    for (const int id : {1015, 1037, 1039, 1041, 1049}) {
+      m_file = LoadRide("ride.tml");
+      m_page->SetMeasurement(m_file.get());
+      m_page->ShowResults(true);
+      Edit(id)->setText(id == 1041 ? cut.left(6) : cut);
+      m_rig->prompt.Queue(platform::PromptAnswer::Ok);
+      QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
+      QVERIFY2(m_rig->prompt.Asked().back() == kNotSaved, qPrintable(QString::number(id)));
+      QVERIFY(m_file->m_modified);
+    }
+    m_file = LoadRide("ride.tml");
+    m_page->SetMeasurement(m_file.get());
     m_page->ShowResults(true);
-    Edit(1049)->setText(QStringLiteral("Ess") + QChar(0) + QStringLiteral("lingen"));
+    Control<QPlainTextEdit>(1048)->setPlainText(cut);
     m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
-    QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{1});
     QCOMPARE(m_rig->prompt.Asked().back(), kNotSaved);
-    QVERIFY(m_file->m_modified);
+    QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{6});
   }
 };
 

@@ -67,11 +67,12 @@ TEST(AtomicFile, AFailureKeepsItsReason) {
     std::errc reason;
   } cases[] = {
       {"no folder", folder.Path() / "missing" / "a.tml", 3, std::errc::no_such_file_or_directory},
-      {"a full file", folder.Path() / "a.tml", 100000, std::errc::file_too_large},
+      {"a file full as it is written", folder.Path() / "a.tml", 100000, std::errc::file_too_large},
+      {"a file full as it is flushed", folder.Path() / "a.tml", 200, std::errc::file_too_large},
       {"a folder in the target's place", dir, 3, std::errc::is_a_directory},
   };
   for (const auto& c : cases) {
-    qvtest::FileSizeLimit limit(4096);
+    qvtest::FileSizeLimit limit(100);
     qv::AtomicFile file(c.target);
     file.Write(Bytes(c.bytes, 1));
     EXPECT_FALSE(file.Commit()) << c.name;
