@@ -512,8 +512,9 @@ class DlgQVReportQTest : public QObject {
   void aSaveThatLosesTypedTextSaysSo() {
     const QString cut = QStringLiteral("Ess") + QChar(0) + QStringLiteral("lingen");
     for (const int id : {1015, 1037, 1039, 1041, 1049}) {
-      m_file = LoadRide("ride.tml");
-      m_page->SetMeasurement(m_file.get());
+      auto file = LoadRide("ride.tml");
+      m_page->SetMeasurement(file.get());
+      m_file = std::move(file);
       m_page->ShowResults(true);
       Edit(id)->setText(id == 1041 ? cut.left(6) : cut);
       m_rig->prompt.Queue(platform::PromptAnswer::Ok);
@@ -521,8 +522,9 @@ class DlgQVReportQTest : public QObject {
       QVERIFY2(m_rig->prompt.Asked().back() == kNotSaved, qPrintable(QString::number(id)));
       QVERIFY(m_file->m_modified);
     }
-    m_file = LoadRide("ride.tml");
-    m_page->SetMeasurement(m_file.get());
+    auto file = LoadRide("ride.tml");
+    m_page->SetMeasurement(file.get());
+    m_file = std::move(file);
     m_page->ShowResults(true);
     Control<QPlainTextEdit>(1048)->setPlainText(cut);
     m_rig->prompt.Queue(platform::PromptAnswer::Ok);
