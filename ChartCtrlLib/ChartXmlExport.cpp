@@ -92,9 +92,11 @@ std::optional<std::string> MakeChartsXml(const CChartModel& container, int chart
 
 int SaveChartsAsXml(const CChartModel& container, const std::filesystem::path& path, int chartId) {
   const std::optional<std::string> document = MakeChartsXml(container, chartId);
-  if (!document) return 1;
+  if (!document) return kChartsNotSaved;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(document->data());
-  if (qv::SaveFileAtomic(path, std::span<const std::uint8_t>(bytes, document->size()))) return 0;
-  platform::MessageBox(u"Can't write the file\n" + qv::Utf8ToUtf16(path.string()), {}, platform::PromptIcon::Error);
-  return 1;
+  qv::AtomicFile file(path);
+  if (file.Write(std::span<const std::uint8_t>(bytes, document->size())) && file.Commit()) return kChartsSaved;
+  platform::MessageBox(u"Can't write the file\n" + qv::Utf8ToUtf16(path.string()) + u"\n" + qv::Utf8ToUtf16(file.Error().message()), {},
+                       platform::PromptIcon::Error);
+  return kChartsWriteFailed;
 }

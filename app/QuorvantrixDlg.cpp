@@ -197,6 +197,8 @@ void CQuorvantrixDlg::HandPagesTheirObjects() {
   m_gwsPage.SetDevice(&m_device);
   m_reportPage.SetDevice(&m_device);
   m_reportPage.SetMeasurement(&m_measurement);
+  // The report's chart picture is the main chart as the user left it: zoom, hidden curves, scales.
+  m_reportPage.SetMainChart(&m_chart);
   m_measPage.SetDevice(&m_device);
   m_measPage.SetMeasurement(&m_measurement);
   m_measPage.SetMainChart(&m_chart);
