@@ -15,7 +15,7 @@ void CEditGWS::SetValue(double value) {
 }
 
 double CEditGWS::GetValue() {
-  if (const auto parsed = ParseLimitText(text().toStdU16String(), m_decimalComma)) m_value = *parsed;
+  if (const auto parsed = ParseLimitText(text().toStdU16String())) m_value = *parsed;
   return m_value;
 }
 
@@ -34,5 +34,5 @@ void CEditGWS::Show() {
 }
 
 void CEditGWS::OnChange(const QString& text) {
-  m_valid = ParseLimitText(text.toStdU16String(), m_decimalComma).has_value();
+  m_valid = ParseLimitText(text.toStdU16String()).has_value();
 }

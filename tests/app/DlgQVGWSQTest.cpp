@@ -2,6 +2,7 @@
 // the sets, the active set, new sets with their tile files and names, stored factory sets, and
 // deletions, with the editor driven as the user drives it.
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -110,6 +111,21 @@ class DlgQVGWSQTest : public QObject {
     m_prompt->Queue(PromptAnswer::Yes);
     WithEditor([this, index] { DoubleClickSet(index); },
                [](CGWSPropDlg& editor) { editor.findChild<QPushButton*>(QStringLiteral("IDC_1011"))->click(); });
+    QVERIFY(m_editorOpened);
+  }
+  // Opens set `index`, types `typed` into the edits named by id, goes through every edit as a
+  // user tabbing through them would, and presses OK.
+  void EditSet(int index, const std::vector<std::pair<int, QString>>& typed = {}) {
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [&typed](CGWSPropDlg& editor) {
+                 for (const auto& [id, text] : typed) editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->setText(text);
+                 for (QLineEdit* edit : editor.findChildren<QLineEdit*>()) {
+                   edit->setFocus();
+                   QFocusEvent out(QEvent::FocusOut);
+                   QApplication::sendEvent(edit, &out);
+                 }
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
     QVERIFY(m_editorOpened);
   }
   void ExpectTheListAndComboShowEverySet() {
@@ -324,6 +340,21 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(Copy().m_images[150].slot[0].data, tile);
     QVERIFY(TileFiles().empty());
     QVERIFY(m_device->m_settingsChanged);
+  }
+
+  // The recorder's language writes a decimal point; a typed comma is the separator all the same,
+  // and "1,1" is not cut to 1.
+  void aCommaTypedInAPointLanguageIsTheSeparator() {
+    Copy().m_accelerationUnit = 0;
+    QVERIFY(!Copy().UsesDecimalComma());
+    EditSet(2, {{1036, QStringLiteral("1,1")}});
+    EditSet(3, {{1036, QStringLiteral("1.1")}});
+    EditSet(4, {{1036, QStringLiteral("1")}});
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(0));
+    QVERIFY(Copy().m_limitSets[2].IsEnabled(3));
+    QCOMPARE(Copy().m_limitSets[2].rawLimits[2], Copy().m_limitSets[3].rawLimits[2]);
+    QVERIFY(Copy().m_limitSets[2].rawLimits[2] > Copy().m_limitSets[4].rawLimits[2]);
+    QCOMPARE(ShownInEditor(2, 1036), QStringLiteral("1.10"));
   }
 
   void cancellingTheEditorChangesNothing() {

@@ -173,7 +173,8 @@ class GWSPropDlgQTest : public QObject {
     QTest::newRow("comma typed, comma shown") << true << "0,5" << "0,50" << 0.5;
     QTest::newRow("cut to two decimals") << true << "1,2345" << "1,23" << 1.23;
     QTest::newRow("point language") << false << "0.5" << "0.50" << 0.5;
-    QTest::newRow("trailing text ignored") << false << "0.75 m/s" << "0.75" << 0.75;
+    QTest::newRow("comma typed, point shown") << false << "0,5" << "0.50" << 0.5;
+    QTest::newRow("blanks around it") << false << " 0,75  " << "0.75" << 0.75;
   }
   void showsTypedNumbersWithTheEditsDecimalsOnLeaving() {
     QFETCH(bool, decimalComma);
@@ -188,6 +189,33 @@ class GWSPropDlgQTest : public QObject {
     Leave(edit);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(edit->GetValue(), double(float(value)));
+  }
+
+  // Whatever the recorder's language writes, a typed ',' or '.' is the decimal separator: "0,9"
+  // is 0.9 in a point language too, not 0.
+  void takesACommaOrAPointInEveryLanguage_data() {
+    QTest::addColumn<bool>("decimalComma");
+    QTest::newRow("point language") << false;
+    QTest::newRow("comma language") << true;
+  }
+  void takesACommaOrAPointInEveryLanguage() {
+    QFETCH(bool, decimalComma);
+    auto editor = Editor(decimalComma);
+    editor->InitDialog();
+    const std::pair<int, const char*> typed[] = {{1036, "0,9"}, {1033, "0.4"}, {1042, "1,5"}, {1023, " 2,25 "}};
+    for (const auto& [id, text] : typed) {
+      Type(Edit(*editor, id), QString::fromLatin1(text));
+      Leave(Edit(*editor, id));
+    }
+    QCOMPARE(Edit(*editor, 1036)->text(), decimalComma ? QStringLiteral("0,90") : QStringLiteral("0.90"));
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QVERIFY(m_prompt->Asked().empty());
+    QCOMPARE(editor->m_set.limits[3], double(0.9f));
+    QCOMPARE(editor->m_set.limits[4], double(0.4f));
+    QCOMPARE(editor->m_set.limits[5], 1.5);
+    QCOMPARE(editor->m_set.limits[9], 2.25);
+    QVERIFY(editor->m_set.IsEnabled(9));
   }
 
   void readsLimitsAs32BitFloats() {
@@ -212,6 +240,10 @@ class GWSPropDlgQTest : public QObject {
     QTest::newRow("beyond a float") << 1042 << "1e40" << "Verzögerung beim Anhalten – höchstens";
     QTest::newRow("beyond 32 bits") << 1020 << "99999999" << "Nenngeschwindigkeit – mindestens";
     QTest::newRow("beyond 16 bits of samples") << 1046 << "1310,8" << "Dauer der Schleichfahrt – höchstens";
+    QTest::newRow("a unit after the number") << 1023 << "0,75 m/s" << "Nenngeschwindigkeit – höchstens";
+    QTest::newRow("a letter after the number") << 1036 << "0,9x" << "Beschleunigung beim Anfahren – höchstens";
+    QTest::newRow("a thousands separator") << 1039 << "1.234,5" << "Verzögerung beim Anhalten – mindestens";
+    QTest::newRow("two numbers") << 1053 << "1 2" << "Ruck/Jerk – beim Anhalten";
   }
   void refusesValuesThatCannotBecomeRawValues() {
     QFETCH(int, edit);
