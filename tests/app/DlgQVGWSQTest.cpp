@@ -342,6 +342,56 @@ class DlgQVGWSQTest : public QObject {
     QVERIFY(m_device->m_settingsChanged);
   }
 
+  // The edits show rounded digits. OK without a change, after going through every edit, keeps
+  // every raw limit as it was, in every unit: the factory set 150 keeps 792, 396 and 1645, and a
+  // set typed to the hundredth keeps its creep duration of 253 samples and its velocities.
+  void okWithoutAChangeKeepsEveryRawLimit_data() {
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<int>("jerk");
+    QTest::newRow("m/s² m/s m/s³") << 0 << 0 << 0;
+    QTest::newRow("mg f/s f/s³") << 1 << 1 << 1;
+    QTest::newRow("g m/s f/s³") << 2 << 0 << 1;
+    QTest::newRow("Gal f/s m/s³") << 3 << 1 << 0;
+    QTest::newRow("f/s² m/s f/s³") << 4 << 0 << 1;
+  }
+  void okWithoutAChangeKeepsEveryRawLimit() {
+    QFETCH(int, acceleration);
+    QFETCH(int, velocity);
+    QFETCH(int, jerk);
+    Copy().SetDefaults();
+    GWSDEF typed;
+    typed.number = 167;
+    typed.limits = {5.06, 0.123, 0.05, 0.77, 0.33, 0.61, 0.29, 1.13, 1.07, 1.63, 0.97};
+    typed.enableMask = 0x7FF;
+    QVERIFY(Copy().AppendLimitSet(typed));
+    Copy().ComputeThresholds(false);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[2], 792u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+    QCOMPARE(Copy().m_limitSets[6].creepDurationRaw, std::uint16_t(253));
+    Copy().m_accelerationUnit = static_cast<std::uint8_t>(acceleration);
+    Copy().m_velocityUnit = static_cast<std::uint8_t>(velocity);
+    Copy().m_jerkUnit = static_cast<std::uint8_t>(jerk);
+    m_page->EnablePage(true);
+    const std::array<GWSDEF, 16> before = Copy().m_limitSets;
+
+    for (int index : {1, 6}) EditSet(index);
+
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const QByteArray set = QByteArray::number(int(i));
+      QVERIFY2(Copy().m_limitSets[i].rawLimits == before[i].rawLimits, set.constData());
+      QVERIFY2(Copy().m_limitSets[i].creepDurationRaw == before[i].creepDurationRaw, set.constData());
+      QVERIFY2(Copy().m_limitSets[i].enableMask == before[i].enableMask, set.constData());
+    }
+
+    // A changed edit takes its typed value; the limits beside it stay where they were.
+    EditSet(1, {{1036, QStringLiteral("777")}});
+    QVERIFY(Copy().m_limitSets[1].rawLimits[2] != before[1].rawLimits[2]);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+  }
+
   // The recorder's language writes a decimal point; a typed comma is the separator all the same,
   // and "1,1" is not cut to 1.
   void aCommaTypedInAPointLanguageIsTheSeparator() {

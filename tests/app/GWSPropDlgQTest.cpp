@@ -160,7 +160,7 @@ class GWSPropDlgQTest : public QObject {
     QCOMPARE(editor->m_set.limits[1], 0.25);
     QCOMPARE(editor->m_set.limits[3], before.limits[3]);  // not in use: kept as the set held it
     QCOMPARE(editor->m_set.limits[0], 5.0);                // in seconds
-    QCOMPARE(editor->m_set.limits[4], double(0.3f));       // shown "0,30", read as a float
+    QVERIFY(editor->m_set.limits[4] == *ShownLimit(before, 4, editor->m_units));  // shown "0,30", left as it was
     QVERIFY(m_prompt->Asked().empty());
   }
 
@@ -216,6 +216,54 @@ class GWSPropDlgQTest : public QObject {
     QCOMPARE(editor->m_set.limits[5], 1.5);
     QCOMPARE(editor->m_set.limits[9], 2.25);
     QVERIFY(editor->m_set.IsEnabled(9));
+  }
+
+  // The edits show rounded digits; OK without a change gives back every limit exactly as it was
+  // shown from the raw values, also after the user has gone through every edit, in each unit.
+  void okWithoutAChangeGivesBackTheExactLimits_data() {
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<int>("jerk");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::newRow("m/s² m/s m/s³") << 0 << 0 << 0 << false;
+    QTest::newRow("mg f/s f/s³") << 1 << 1 << 1 << true;
+    QTest::newRow("g m/s f/s³") << 2 << 0 << 1 << false;
+    QTest::newRow("Gal f/s m/s³") << 3 << 1 << 0 << true;
+    QTest::newRow("f/s² f/s f/s³") << 4 << 1 << 1 << false;
+  }
+  void okWithoutAChangeGivesBackTheExactLimits() {
+    QFETCH(int, acceleration);
+    QFETCH(int, velocity);
+    QFETCH(int, jerk);
+    QFETCH(bool, decimalComma);
+    m_block.m_accelerationUnit = static_cast<std::uint8_t>(acceleration);
+    m_block.m_velocityUnit = static_cast<std::uint8_t>(velocity);
+    m_block.m_jerkUnit = static_cast<std::uint8_t>(jerk);
+    // Every limit in use, none of them a round number in any unit.
+    GWSDEF& set = m_block.m_limitSets[kFactorySlot];
+    set.enableMask = 0x7FF;
+    set.creepDurationRaw = 253;
+    set.rawLimits = {37, 11, 792, 396, 661, 397, 1645, 1371, 517, 29};
+    auto editor = Editor(decimalComma);
+    editor->InitDialog();
+    for (QLineEdit* edit : editor->findChildren<QLineEdit*>()) {
+      edit->setFocus();
+      Leave(edit);
+    }
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(editor->m_set.enableMask, std::uint16_t(0x7FF));
+    for (int k = 0; k < GWSDEF::kLimits; ++k) {
+      QVERIFY2(editor->m_set.limits[static_cast<std::size_t>(k)] == *ShownLimit(set, k, editor->m_units),
+               qPrintable(QStringLiteral("limit %1").arg(k)));
+    }
+    // A changed edit is read from its text; the others keep their exact values.
+    auto changed = Editor(decimalComma);
+    changed->InitDialog();
+    Type(Edit(*changed, 1036), QStringLiteral("7"));
+    ClickOk(*changed);
+    QCOMPARE(changed->m_set.limits[3], 7.0);
+    QVERIFY(changed->m_set.limits[4] == *ShownLimit(set, 4, changed->m_units));
   }
 
   void readsLimitsAs32BitFloats() {
