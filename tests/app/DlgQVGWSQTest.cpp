@@ -18,7 +18,9 @@
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
+#include "platform/Bitmap.h"
 #include "platform/ButtonST.h"
+#include "platform/ResourcePixmaps.h"
 #include "recorder/DeviceImages.h"
 #include "recorder/QVDevice.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -42,6 +44,20 @@ std::set<int> TileFiles() {
     if (name.size() == 12 && name.starts_with("USRDF") && name.ends_with(".USR")) numbers.insert(std::stoi(name.substr(5, 3)));
   }
   return numbers;
+}
+
+// Two pictures alike pixel by pixel: the same size, the same see-through pixels, and the same
+// colour wherever they are not see-through.
+bool SamePicture(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return false;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  for (int row = 0; row < x.height(); ++row)
+    for (int column = 0; column < x.width(); ++column) {
+      const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+      if (qAlpha(p) != qAlpha(q) || (qAlpha(p) != 0 && p != q)) return false;
+    }
+  return true;
 }
 
 int CountPixels(const QImage& image, QRgb colour) {
@@ -112,6 +128,12 @@ class DlgQVGWSQTest : public QObject {
     WithEditor([this, index] { DoubleClickSet(index); },
                [](CGWSPropDlg& editor) { editor.findChild<QPushButton*>(QStringLiteral("IDC_1011"))->click(); });
     QVERIFY(m_editorOpened);
+  }
+  QImage ListPicture(int row) { return List()->item(row)->icon().pixmap(QSize(275, 23)).toImage(); }
+  // The picture the combo draws for an item: its bitmap with white see-through.
+  QImage ComboPicture(int row) {
+    const platform::Bitmap* bitmap = Combo()->ItemBitmap(row);
+    return bitmap == nullptr ? QImage() : platform::MaskedBitmapImage(*bitmap, QColor::fromRgb(kImageWhite));
   }
   // Opens set `index`, types `typed` into the edits named by id, goes through every edit as a
   // user tabbing through them would, and presses OK.
@@ -200,9 +222,14 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(List()->iconSize(), QSize(275, 23));
     QCOMPARE(Combo()->currentIndex(), int(Copy().m_activeLimitSet));
     QCOMPARE(NewSetButton()->toolTip(), QStringLiteral("Neuen Grenzwertsatz anlegen"));
-    // The list's tile is the set's tile decoded over the list's background, the combo's the same picture.
+    // The list's tile is the set's tile decoded over the list's background, the combo's the same
+    // picture, and each set's tile is its own.
     const QImage listTile = List()->item(2)->icon().pixmap(QSize(275, 23)).toImage();
     QCOMPARE(listTile.size(), QSize(Combo()->ItemBitmap(2)->width, Combo()->ItemBitmap(2)->height));
+    for (int i = 0; i < List()->count(); ++i) {
+      QVERIFY2(SamePicture(ListPicture(i), ComboPicture(i)), qPrintable(QStringLiteral("set %1").arg(i)));
+      if (i > 0) QVERIFY(!SamePicture(ListPicture(i), ListPicture(i - 1)));
+    }
   }
 
   void theControlsFollowThePageAndFillOnlyOnceSettingsWereRead() {
