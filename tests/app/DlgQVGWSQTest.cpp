@@ -15,13 +15,16 @@
 #include "app/pages/BitmapPickerCombo.h"
 #include "app/pages/DlgQVGWS.h"
 #include "app/pages/GWSPropDlg.h"
+#include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
 #include "platform/Bitmap.h"
 #include "platform/ButtonST.h"
 #include "platform/ResourcePixmaps.h"
+#include "recorder/DeviceImageCatalogue.h"
 #include "recorder/DeviceImages.h"
+#include "recorder/ImageDef.h"
 #include "recorder/QVDevice.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
@@ -432,6 +435,38 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(Copy().m_limitSets[2].rawLimits[2], Copy().m_limitSets[3].rawLimits[2]);
     QVERIFY(Copy().m_limitSets[2].rawLimits[2] > Copy().m_limitSets[4].rawLimits[2]);
     QCOMPARE(ShownInEditor(2, 1036), QStringLiteral("1.10"));
+  }
+
+  // Sets read from a recorder may share a number: the tile file goes with the last of them.
+  void aTileFileSharedBySetsGoesWithTheLastOfThem() {
+    IMAGEDEF tile;
+    QVERIFY(CreateImageFromResource(tile, 0, kBlankTileResource, u"USRDF170.000", 0, 0, kImageWhite));
+    const std::filesystem::path made = qv::UserDefinitionFolder() / "made.usr";
+    QVERIFY(SaveImageFile(tile, 0, made));
+    const std::optional<std::vector<std::uint8_t>> tileFile = qv::ReadWholeFile(made, 1 << 20);
+    QVERIFY(tileFile);
+    std::filesystem::remove(made);
+    m_rig->recorder.Files().AddFile("FEDRESU/USRDF170.USR", *tileFile);
+    qvtest::ParameterRecordBuilder builder(1102);
+    builder.Typical().U8(789, 8);
+    for (int slot : {6, 7}) builder.U8(69 + 45 * static_cast<std::size_t>(slot), 170).U16(69 + 45 * static_cast<std::size_t>(slot) + 43, 0x008);
+    std::vector<std::uint8_t> record = builder.Build();
+    record.resize(qvtest::SimulatedRecorder::kRecordLength);
+    m_rig->recorder.parameterRecord = record;
+    QVERIFY(m_device->ReadParameters(nullptr));
+    m_page->EnablePage(true);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 170, 170}));
+    QCOMPARE(TileFiles(), (std::set<int>{170}));
+
+    DeleteSet(6);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 170}));
+    QCOMPARE(TileFiles(), (std::set<int>{170}));
+    ExpectTheListAndComboShowEverySet();
+    QVERIFY(!ListPicture(6).isNull());
+
+    DeleteSet(6);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154}));
+    QVERIFY(TileFiles().empty());
   }
 
   void cancellingTheEditorChangesNothing() {
