@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QTabBar>
-#include <QTimerEvent>
 #include <algorithm>
 #include <string>
 
@@ -51,6 +50,10 @@ CQuorvantrixDlg::CQuorvantrixDlg(platform::HidUartLibrary& recorderLibrary, QWid
   setWindowIcon(platform::ProgramIcon(kProgramIcon));
   const platform::DialogUnits units = platform::DialogUnits::OfDialogFont();
   resize(units.ToPixelsX(640), units.ToPixelsY(470));
+  m_startTimer.setObjectName(QStringLiteral("startTimer"));
+  m_startTimer.setSingleShot(true);
+  m_startTimer.setInterval(kStartTimerMilliseconds);
+  connect(&m_startTimer, &QTimer::timeout, this, &CQuorvantrixDlg::OnTimer);
 }
 
 CQuorvantrixDlg::~CQuorvantrixDlg() {
@@ -83,7 +86,7 @@ bool CQuorvantrixDlg::OnInitDialog() {
   m_tabs.setCurrentIndex(kMeasTab);
   // Only now: the tabs added above are no change of the user's.
   connect(&m_tabs, &QTabWidget::currentChanged, this, &CQuorvantrixDlg::OnChangeActiveTab);
-  m_startTimer.start(kStartTimerMilliseconds, this);
+  m_startTimer.start();
   return true;
 }
 
@@ -251,13 +254,7 @@ void CQuorvantrixDlg::OnChangeActiveTab(int index) {
   }
 }
 
-void CQuorvantrixDlg::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == m_startTimer.timerId()) OnTimer();
-  QDialog::timerEvent(event);
-}
-
 void CQuorvantrixDlg::OnTimer() {
-  m_startTimer.stop();
   m_tabs.update();
   if (m_measPage.HasMeasurement()) m_measPage.UpdateSelectedEntry();
   m_measPage.update();

@@ -3,10 +3,10 @@
 // the progress window, and the exit questions.
 #pragma once
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QDialog>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -24,7 +24,6 @@
 class CSplashScreenEx;
 class QCloseEvent;
 class QResizeEvent;
-class QTimerEvent;
 
 class CQuorvantrixDlg : public QDialog {
  public:
@@ -97,7 +96,6 @@ class CQuorvantrixDlg : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
   // The template's controls: children of the dialog at their places, with their names.
@@ -150,5 +148,6 @@ class CQuorvantrixDlg : public QDialog {
   CButtonST m_trackingButton;       // 1056
   CButtonST m_printButton;          // 1057
   std::unique_ptr<CSplashScreenEx> m_progress;
-  QBasicTimer m_startTimer;
+  // The one-shot start-up timer; a named child of the dialog, so that it can be found.
+  QTimer m_startTimer{this};
 };
