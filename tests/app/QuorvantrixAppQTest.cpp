@@ -217,6 +217,9 @@ class StartUpQTest : public QObject {
     QTest::newRow("satellite of another main file") << "foreign"
                                                     << "FAILURE: Unable to load the resource container module, last error = 15101." << 0;
     QTest::newRow("satellite lacking a text") << "missing-id" << "FAILURE: Unable to load the resource string, last error = 1814." << 1;
+    QTest::newRow("main file cut short") << "cut-main" << "FAILURE: Unable to load the resource container module, last error = 193." << 0;
+    QTest::newRow("satellite cut short") << "cut-satellite"
+                                         << "FAILURE: Unable to load the resource container module, last error = 15105." << 0;
   }
 
   void containerThatCannotBeLoadedEndsTheStart() {
