@@ -59,7 +59,7 @@ CQuorvantrixDlg::~CQuorvantrixDlg() {
 }
 
 int CQuorvantrixDlg::DoModal() {
-  if (!OnInitDialog()) return result();
+  if (!OnInitDialog()) return kOpeningFailed;
   return exec();
 }
 

@@ -107,15 +107,9 @@ class StartUpQTest : public QObject {
     fs::permissions(dataHome, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const auto start = RunProgram(kProgramFolder);
 
-    // A data root without the display images of the program's data: no language folder takes
-    // its index file, and the dialog does not open.
-    const std::vector<platform::PromptRequest>& asked = m_prompt->Asked();
-    QCOMPARE(asked.size(), std::size_t{16});
-    for (int language = 0; language < 15; ++language) {
-      QCOMPARE(asked[language].icon, platform::PromptIcon::Warning);
-      QVERIFY(asked[language].text.starts_with(u"Couldn't open source file: "));
-    }
-    QCOMPARE(asked.back(), ErrorBox(u"Es konnten nicht alle Ressourcen geladen werden!", u"Hinweis"));
+    // A data root without the display images of the program's data: one message, which stands
+    // for the index files that found no language folder too, and the dialog does not open.
+    QCOMPARE(m_prompt->Asked(), std::vector{ErrorBox(u"Es konnten nicht alle Ressourcen geladen werden!", u"Hinweis")});
     QVERIFY(!start->dialogShown);
     const fs::path dataRoot = dataHome / "Quorvantrix";
     QCOMPARE(g_DataRoot, dataRoot);
@@ -129,7 +123,7 @@ class StartUpQTest : public QObject {
       // Each takes its attributes from the common application data folder.
       QCOMPARE(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     }
-    QCOMPARE(start->exitCode, 0);
+    QCOMPARE(start->exitCode, 1);
     QCOMPARE(m_loader->Loads(), 1);
     QCOMPARE(m_loader->Frees(), 1);
   }
