@@ -12,7 +12,7 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromStdU16String(std::u16string(qv::kProgramName)));
-  platform::CloseWindowsOnTermination();
+  platform::EndOnTermination();
   // The recorder's CP2110 bridge, reached through hidapi.
   platform::HidapiBus hidBus;
   platform::Cp2110Library recorderLibrary(hidBus);
