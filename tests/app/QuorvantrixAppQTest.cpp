@@ -278,7 +278,10 @@ class StartUpQTest : public QObject {
           << "[Settings]\nMeasFolder=" << (temp / profileMeasFolder.toStdString()).string() << "\n";
     }
     std::u16string text = message.toStdU16String();
-    if (!folderNamed.isEmpty()) text += u"\n" + (temp / folderNamed.toStdString()).u16string();
+    if (!folderNamed.isEmpty()) {
+      text += u'\n';
+      text += (temp / folderNamed.toStdString()).u16string();
+    }
 
     const auto start = RunProgram(kProgramFolder);
     QCOMPARE(m_prompt->Asked(), std::vector{ErrorBox(text)});
