@@ -33,8 +33,10 @@ std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder)
 bool WriteMeasFolder(const std::filesystem::path& folder) {
   const std::string& name = folder.native();
   // The profile holds texts in UTF-8: a name in another encoding is kept as its bytes.
-  if (!IsUtf8(name))
-    return platform::Profile::WriteProfileBinary(kSettings, kMeasFolder, std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+  if (!IsUtf8(name)) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+    return platform::Profile::WriteProfileBinary(kSettings, kMeasFolder, bytes);
+  }
   return platform::Profile::WriteProfileString(kSettings, kMeasFolder, PathToUtf16(folder));
 }
 

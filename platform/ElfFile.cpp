@@ -76,7 +76,8 @@ bool SegmentsFit(ElfFileReader& reader, std::span<const std::uint8_t> header) {
   if (count == 0) return true;
   // The loader takes the table only in this entry size, and PN_XNUM would hide the real count.
   if (count == PN_XNUM || U16At(header, offsetof(Elf64_Ehdr, e_phentsize)) != sizeof(Elf64_Phdr)) return false;
-  const std::optional<Bytes> table = reader.Read(U64At(header, offsetof(Elf64_Ehdr, e_phoff)), std::uint64_t{count} * sizeof(Elf64_Phdr));
+  const std::uint64_t tableOffset = U64At(header, offsetof(Elf64_Ehdr, e_phoff));
+  const std::optional<Bytes> table = reader.Read(tableOffset, std::uint64_t{count} * sizeof(Elf64_Phdr));
   if (!table) return false;
   for (std::size_t entry = 0; entry < count; ++entry) {
     const auto segment = std::span(*table).subspan(entry * sizeof(Elf64_Phdr), sizeof(Elf64_Phdr));

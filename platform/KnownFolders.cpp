@@ -34,7 +34,9 @@ std::optional<std::filesystem::path> CommonAppDataFolder() { return DataHome(); 
 
 std::optional<std::filesystem::path> UserAppDataFolder() { return DataHome(); }
 
-std::optional<std::filesystem::path> UserConfigFolder() { return XdgHome(QStandardPaths::GenericConfigLocation, QLatin1StringView(".config")); }
+std::optional<std::filesystem::path> UserConfigFolder() {
+  return XdgHome(QStandardPaths::GenericConfigLocation, QLatin1StringView(".config"));
+}
 
 std::filesystem::path ProgramFolder() {
   std::error_code error;

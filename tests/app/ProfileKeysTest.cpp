@@ -73,7 +73,8 @@ TEST(ProfileKeys, MeasFolderWhoseNameIsNotUtf8) {
 
   const auto nextRun = [&temp](const char* name) {
     std::filesystem::create_directories(temp.Path() / name / "Quorvantrix");
-    std::filesystem::copy_file(temp.Path() / "first" / "Quorvantrix" / "Quorvantrix.conf", temp.Path() / name / "Quorvantrix" / "Quorvantrix.conf");
+    const std::filesystem::path profile = std::filesystem::path("Quorvantrix") / "Quorvantrix.conf";
+    std::filesystem::copy_file(temp.Path() / "first" / profile, temp.Path() / name / profile);
     ::setenv("XDG_CONFIG_HOME", (temp.Path() / name).c_str(), 1);
   };
   nextRun("second");
