@@ -62,7 +62,7 @@ CQuorvantrixDlg::~CQuorvantrixDlg() {
 }
 
 int CQuorvantrixDlg::DoModal() {
-  if (!OnInitDialog()) return result();
+  if (!OnInitDialog()) return kOpeningFailed;
   return exec();
 }
 

@@ -39,7 +39,9 @@ class CQuorvantrixDlg : public QDialog {
   // the saved list, and the start-up timer; the dialog is then ready to be shown maximised.
   // False when the display images could not be made: that was reported and the dialog has ended.
   bool OnInitDialog();
-  // The opening, then the modal loop; the dialog's result.
+  // What DoModal gives when the opening failed (reported, the dialog ended without showing).
+  static constexpr int kOpeningFailed = -1;
+  // The opening, then the modal loop; the dialog's result, or kOpeningFailed.
   int DoModal();
 
   // The objects the dialog owns and hands to its pages.

@@ -277,7 +277,10 @@ class ReportJobQTest : public QObject {
     const std::string printDate = ValueOf(variables, "DruckDatum");
     bool dated = false;
     for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1)) {
-      dated = dated || printDate == "\"" + qv::Utf16ToUtf8(FormatReportDateTime(t)) + "\", 0x10000000, null) = 0";
+      std::string expected = "\"";
+      expected += qv::Utf16ToUtf8(FormatReportDateTime(t));
+      expected += "\", 0x10000000, null) = 0";
+      dated = dated || printDate == expected;
     }
     QVERIFY2(dated, printDate.c_str());
     variables.pop_back();

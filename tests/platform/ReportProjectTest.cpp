@@ -45,9 +45,16 @@ ReportProject ProgramProject() {
   return parse.project.value_or(ReportProject{});
 }
 
+std::string Quoted(std::u16string_view text) {
+  std::string quoted = "\"";
+  quoted += qv::Utf16ToUtf8(text);
+  quoted += '"';
+  return quoted;
+}
+
 std::string Describe(const ReportValue& value) {
   switch (value.kind) {
-    case ReportValue::Kind::Text: return "\"" + qv::Utf16ToUtf8(value.text) + "\"";
+    case ReportValue::Kind::Text: return Quoted(value.text);
     case ReportValue::Kind::Variable:
     case ReportValue::Kind::Field: return qv::Utf16ToUtf8(value.text);
     case ReportValue::Kind::Choice: return "if(" + Describe(*value.whenTrue) + "|" + Describe(*value.whenFalse) + ")";
@@ -60,14 +67,19 @@ std::string Describe(const ReportCell& cell) {
   std::string text = qv::FormatGeneral(cell.width, 6);
   if (cell.kind == ReportCell::Kind::Empty) return text;
   if (cell.kind == ReportCell::Kind::Text) {
-    text += " " + qv::FormatGeneral(cell.style.sizePoints, 6) + (cell.style.bold ? "b" : "");
+    text += ' ';
+    text += qv::FormatGeneral(cell.style.sizePoints, 6);
+    if (cell.style.bold) text += 'b';
   } else {
     text += " picture";
   }
   if (cell.style.align == platform::ReportAlign::Right) text += " right";
   if (cell.style.align == platform::ReportAlign::Center) text += " centre";
   if (cell.fill) text += " grey";
-  for (const ReportValue& value : cell.content) text += " " + Describe(value);
+  for (const ReportValue& value : cell.content) {
+    text += ' ';
+    text += Describe(value);
+  }
   return text;
 }
 
