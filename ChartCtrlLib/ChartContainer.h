@@ -106,7 +106,7 @@ class CChartContainer : public QWidget, public CChartModel {
   void MarkDataPoint(int chartId, int index, bool add, double x, double y);
   // Takes every mark off the curve; `unlink` also forgets which curve the view shows.
   void ClearDataViewPoints(bool unlink);
-  // 0: saved, or the user cancelled; 1: nothing saved.
+  // One of the results of SaveChartsAsXml (ChartXmlExport.h); kChartsSaved also when the user cancelled.
   int SaveCharts();
 
   // Input

@@ -18,19 +18,21 @@ std::filesystem::path ChartsFolder() {
 }  // namespace
 
 int CChartContainer::SaveCharts() {
-  if (GetVisibleChart(m_selectedChartId) == nullptr) return 1;
+  if (GetVisibleChart(m_selectedChartId) == nullptr) return kChartsNotSaved;
   platform::FileDialogRequest request;
   request.folder = ChartsFolder();
   request.filters = {{u"Xml Files", u"*.xml"}};
   request.defaultSuffix = u"xml";
   const std::optional<std::filesystem::path> path = platform::SaveFileDialog(request);
-  if (!path) return 0;
-  if (path->extension() != ".xml") return 1;
+  if (!path) return kChartsSaved;
+  if (path->extension() != ".xml") return kChartsNotSaved;
   return SaveChartsAsXml(*this, *path, m_selectedChartId);
 }
 
+// A file that could not be written was told already, with its reason; this message is about the
+// choice of curves or of the name.
 void CChartContainer::OnSaveCharts() {
-  if (SaveCharts() == 1) {
+  if (SaveCharts() == kChartsNotSaved) {
     platform::MessageBox(u"Save Failed\n Select the visible chart to save it\nor remove the selection to save all "
                          u"visible charts\nand try again",
                          {}, platform::PromptIcon::Error);

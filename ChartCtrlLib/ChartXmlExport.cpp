@@ -91,9 +91,10 @@ std::optional<std::string> MakeChartsXml(const CChartModel& container, int chart
 
 int SaveChartsAsXml(const CChartModel& container, const std::filesystem::path& path, int chartId) {
   const std::optional<std::string> document = MakeChartsXml(container, chartId);
-  if (!document) return 1;
+  if (!document) return kChartsNotSaved;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(document->data());
-  if (qv::SaveFileAtomic(path, std::span<const std::uint8_t>(bytes, document->size()))) return 0;
-  TellWriteFailed(path);
-  return 1;
+  qv::AtomicFile file(path);
+  if (file.Write(std::span<const std::uint8_t>(bytes, document->size())) && file.Commit()) return kChartsSaved;
+  TellWriteFailed(path, file.Error());
+  return kChartsWriteFailed;
 }

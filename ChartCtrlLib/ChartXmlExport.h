@@ -17,9 +17,13 @@ inline constexpr char16_t kChartXmlNamespace[] = u"http://quorvantrix.example/sc
 // curve. Nothing when there is no such visible curve.
 std::optional<std::string> MakeChartsXml(const CChartModel& container, int chartId);
 
+// What a save of the curves came to.
+inline constexpr int kChartsSaved = 0;        // written (or, for the command, the user cancelled)
+inline constexpr int kChartsNotSaved = 1;     // nothing written: no such visible curve, or no ".xml" name
+inline constexpr int kChartsWriteFailed = 2;  // nothing written: the file could not be, as the user was told
+
 // Writes MakeChartsXml's document to `path`, replacing a file there only when the whole document
-// was written. 0: written; 1: nothing written (no such visible curve, or the file could not be
-// written, which is reported to the user).
+// was written. A file that cannot be written is reported to the user with its name and the reason.
 int SaveChartsAsXml(const CChartModel& container, const std::filesystem::path& path, int chartId);
 
 // A text node in the element being written: the line feeds and tabs that indent the document.

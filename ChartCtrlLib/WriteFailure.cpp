@@ -6,8 +6,10 @@
 #include "base/Utf16.h"
 #include "platform/Prompt.h"
 
-void TellWriteFailed(const std::filesystem::path& path) {
-  platform::MessageBox(u"Can't write the file\n" + qv::Utf8ToUtf16(path.string()), {}, platform::PromptIcon::Error);
+void TellWriteFailed(const std::filesystem::path& path, std::error_code reason) {
+  std::u16string text = u"Can't write the file\n" + qv::Utf8ToUtf16(path.string());
+  if (reason) text += u"\n" + qv::Utf8ToUtf16(reason.message());
+  platform::MessageBox(text, {}, platform::PromptIcon::Error);
 }
 
 void TellPrintFailed(const QPrinter& printer) {

@@ -7,8 +7,8 @@ class CQVDevice;
 namespace qv {
 
 // Extends the parameter copy's language list for firmware `version` and queues for upload the
-// display images such firmware lacks. Firmware 1.00 is left alone. Queued entries are kept:
-// what an earlier run did not send stays queued.
+// display images such firmware lacks. Firmware 1.00 is left alone. What is already queued
+// (the images and tiles the recorder's folders lack) stays queued.
 void AdaptToFirmware(CQVDevice& device, float version);
 
 }  // namespace qv

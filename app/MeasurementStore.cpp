@@ -37,11 +37,12 @@ bool Exists(const std::filesystem::path& path) {
 }  // namespace
 
 std::u16string NumberedName(std::u16string_view name, int number) {
-  const std::u16string suffix = u"_" + qv::AsciiToUtf16(qv::FormatPadded(number, 3));
   const std::size_t dot = name.rfind(u'.');
   const std::size_t at = dot == std::u16string_view::npos ? 0 : dot;
-  std::u16string numbered(name);
-  numbered.insert(at, suffix);
+  std::u16string numbered(name.substr(0, at));
+  numbered += u'_';
+  numbered += qv::AsciiToUtf16(qv::FormatPadded(number, 3));
+  numbered += name.substr(at);
   return numbered;
 }
 

@@ -1,5 +1,5 @@
-// Re-programming from the recorder's parameter file: copy, delete on the recorder, take the
-// record of the firmware's length, write it.
+// Re-programming from the recorder's parameter file: copy, take the record of the firmware's
+// length, write it, then delete the file on the recorder.
 #include "app/ParameterFileReprogramming.h"
 
 #include <fstream>
@@ -27,19 +27,18 @@ std::filesystem::path ParameterFileCopyPath(const std::filesystem::path& root) {
   return WorkingFolder(root) / PathFromUtf16(CQVDevice::kParameterFile);
 }
 
+// The recorder's file goes only once its record is on the recorder: a record that is too short
+// or does not parse, or a write that fails, leaves the file there for the next attempt.
 bool ApplyParameterFile(CQVDevice& device, float version) {
   const std::filesystem::path copy = ParameterFileCopyPath();
-  // The recorder's file goes only once it is here whole.
-  if (!device.ReadFile(CQVDevice::kParameterFile, copy)) {
-    device.CloseTransfer();
-    return false;
-  }
-  const bool deleted = device.DeleteFile(CQVDevice::kParameterFile);
-  // A recorder that stays in file mode fails the write below, which says so.
+  const bool copied = device.ReadFile(CQVDevice::kParameterFile, copy);
   device.CloseTransfer();
-  if (!deleted) return false;
+  if (!copied) return false;
   const auto record = ReadRecord(copy, CTMLItemParameters::RecordLength(version));
-  return record && device.TakeRecord(*record, version) && device.WriteParameters(nullptr);
+  if (!record || !device.TakeRecord(*record, version) || !device.WriteParameters(nullptr)) return false;
+  const bool deleted = device.DeleteFile(CQVDevice::kParameterFile);
+  device.CloseTransfer();
+  return deleted;
 }
 
 std::u16string ReprogrammingReport(const CTMLItemParameters& parameters) {

@@ -21,10 +21,22 @@ constexpr int kPrintLimitsDefault = 1;
 void UseProgramProfile() { platform::Profile::SetRegistryKey(kProfileRootKey, kProgramName); }
 
 std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder) {
-  return PathFromUtf16(platform::Profile::GetProfileString(kSettings, kMeasFolder, PathToUtf16(defaultFolder)));
+  std::filesystem::path folder;
+  if (const auto bytes = platform::Profile::GetProfileBinary(kSettings, kMeasFolder))
+    folder = std::string(bytes->begin(), bytes->end());
+  else
+    folder = PathFromUtf16(platform::Profile::GetProfileString(kSettings, kMeasFolder, {}));
+  // A relative folder would lie wherever the program happens to be started.
+  return folder.is_absolute() ? folder : defaultFolder;
 }
 
 bool WriteMeasFolder(const std::filesystem::path& folder) {
+  const std::string& name = folder.native();
+  // The profile holds texts in UTF-8: a name in another encoding is kept as its bytes.
+  if (!IsUtf8(name)) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+    return platform::Profile::WriteProfileBinary(kSettings, kMeasFolder, bytes);
+  }
   return platform::Profile::WriteProfileString(kSettings, kMeasFolder, PathToUtf16(folder));
 }
 

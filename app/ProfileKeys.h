@@ -11,7 +11,8 @@ namespace qv {
 // Points the profile at the program's own: root key "Quorvantrix", then the program's name.
 void UseProgramProfile();
 
-// "Settings"/"MeasFolder": the measurement store; `defaultFolder` when unset.
+// "Settings"/"MeasFolder": the measurement store; `defaultFolder` when unset, empty or relative.
+// A folder whose name is not UTF-8 is stored as its bytes, so that it reads back the same.
 std::filesystem::path ReadMeasFolder(const std::filesystem::path& defaultFolder);
 bool WriteMeasFolder(const std::filesystem::path& folder);
 

@@ -66,7 +66,7 @@ void CQuorvantrixApp::InitInstance() {
     return;
   }
   InitKeyboardLayouts();
-  RunMainDialog();
+  if (!RunMainDialog()) m_startFailed = true;
 }
 
 int CQuorvantrixApp::ExitInstance() {
@@ -117,7 +117,7 @@ bool CQuorvantrixApp::LoadResourceContainer() {
   return true;
 }
 
-void CQuorvantrixApp::RunMainDialog() {
+bool CQuorvantrixApp::RunMainDialog() {
   CQuorvantrixDlg dialog(m_recorderLibrary);
-  dialog.DoModal();
+  return dialog.DoModal() != CQuorvantrixDlg::kOpeningFailed;
 }

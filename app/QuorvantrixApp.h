@@ -31,8 +31,9 @@ class CQuorvantrixApp {
   bool CreateDataRoot();
   bool CreateDataFolders();
   bool LoadResourceContainer();
-  // The place of the main dialog: constructed here and run modally until it closes.
-  void RunMainDialog();
+  // The place of the main dialog: constructed here and run modally until it closes. False when
+  // it could not open.
+  bool RunMainDialog();
 
   std::filesystem::path m_programFolder;
   platform::HidUartLibrary& m_recorderLibrary;

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTabBar>
-#include <QTimerEvent>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -53,6 +52,10 @@ CQuorvantrixDlg::CQuorvantrixDlg(platform::HidUartLibrary& recorderLibrary, QWid
   setWindowIcon(platform::ProgramIcon(kProgramIcon));
   const platform::DialogUnits units = platform::DialogUnits::OfDialogFont();
   resize(units.ToPixelsX(640), units.ToPixelsY(470));
+  m_startTimer.setObjectName(QStringLiteral("startTimer"));
+  m_startTimer.setSingleShot(true);
+  m_startTimer.setInterval(kStartTimerMilliseconds);
+  connect(&m_startTimer, &QTimer::timeout, this, &CQuorvantrixDlg::OnTimer);
 }
 
 CQuorvantrixDlg::~CQuorvantrixDlg() {
@@ -61,7 +64,7 @@ CQuorvantrixDlg::~CQuorvantrixDlg() {
 }
 
 int CQuorvantrixDlg::DoModal() {
-  if (!OnInitDialog()) return result();
+  if (!OnInitDialog()) return kOpeningFailed;
   return exec();
 }
 
@@ -86,7 +89,7 @@ bool CQuorvantrixDlg::OnInitDialog() {
   m_tabs.setCurrentIndex(kMeasTab);
   // Only now: the tabs added above are no change of the user's.
   connect(&m_tabs, &QTabWidget::currentChanged, this, &CQuorvantrixDlg::OnChangeActiveTab);
-  m_startTimer.start(kStartTimerMilliseconds, this);
+  m_startTimer.start();
   return true;
 }
 
@@ -206,6 +209,8 @@ void CQuorvantrixDlg::HandPagesTheirObjects() {
   m_gwsPage.SetDevice(&m_device);
   m_reportPage.SetDevice(&m_device);
   m_reportPage.SetMeasurement(&m_measurement);
+  // The report's chart picture is the main chart as the user left it: zoom, hidden curves, scales.
+  m_reportPage.SetMainChart(&m_chart);
   m_measPage.SetDevice(&m_device);
   m_measPage.SetMeasurement(&m_measurement);
   m_measPage.SetMainChart(&m_chart);
@@ -261,13 +266,7 @@ void CQuorvantrixDlg::OnChangeActiveTab(int index) {
   }
 }
 
-void CQuorvantrixDlg::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == m_startTimer.timerId()) OnTimer();
-  QDialog::timerEvent(event);
-}
-
 void CQuorvantrixDlg::OnTimer() {
-  m_startTimer.stop();
   m_tabs.update();
   if (m_measPage.HasMeasurement()) m_measPage.UpdateSelectedEntry();
   m_measPage.update();

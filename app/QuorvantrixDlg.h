@@ -3,12 +3,14 @@
 // the progress window, and the exit questions.
 #pragma once
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QDialog>
 #include <QTabWidget>
+#include <QTimer>
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "app/TabControl.h"
@@ -24,7 +26,6 @@ class CSplashScreenEx;
 class QCloseEvent;
 class QKeyEvent;
 class QResizeEvent;
-class QTimerEvent;
 
 class CQuorvantrixDlg : public QDialog {
  public:
@@ -40,7 +41,9 @@ class CQuorvantrixDlg : public QDialog {
   // the saved list, and the start-up timer; the dialog is then ready to be shown maximised.
   // False when the display images could not be made: that was reported and the dialog has ended.
   bool OnInitDialog();
-  // The opening, then the modal loop; the dialog's result.
+  // What DoModal gives when the opening failed (reported, the dialog ended without showing).
+  static constexpr int kOpeningFailed = -1;
+  // The opening, then the modal loop; the dialog's result, or kOpeningFailed.
   int DoModal();
 
   // The objects the dialog owns and hands to its pages.
@@ -51,13 +54,15 @@ class CQuorvantrixDlg : public QDialog {
   // The recorder operations of buttons 1001, 1002 and 1000 (QuorvantrixDlgRecorder.cpp).
   void OnReadSettings();
   // The write, which the exit question runs too: true only when the recorder now holds the
-  // program's settings, so that a failed or cancelled write keeps the dialog open.
+  // program's settings and deletions, so that a failed, refused or cancelled write, or one that
+  // re-programmed the recorder from its parameter file instead, keeps the dialog open.
   bool OnWriteSettings();
   void OnFirmwareUpdate();
 
   // A session with the recorder that sends the program's settings, with the firmware or not.
   enum class DeviceSession { kFirmwareUpdate = 0, kWriteSettings = 1 };
-  // True when the recorder now holds the program's settings (and the firmware, when asked).
+  // True when the recorder now holds the program's settings and deletions (and the firmware,
+  // when asked); false after a re-programming from the recorder's parameter file.
   bool RunDeviceSession(DeviceSession mode);
 
   // What AdaptParameterRecord found.
@@ -67,9 +72,9 @@ class CQuorvantrixDlg : public QDialog {
     kParameterFile = 2,  // the recorder holds "PARAMETR.TMR": re-program it from that file
   };
   Adaption AdaptParameterRecord(CSplashScreenEx& progress);
-  // The re-programming from the recorder's "PARAMETR.TMR": true when the recorder took the
-  // record read from it.
-  bool ReprogramFromParameterFile();
+  // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`: true when the
+  // recorder took the record read from it.
+  bool ReprogramFromParameterFile(DeviceSession mode);
   // Deletes every file of the local user-definition folder; false when it cannot be listed.
   static bool ClearLocalUserFolder();
 
@@ -96,7 +101,6 @@ class CQuorvantrixDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
   // The template's controls: children of the dialog at their places, with their names.
@@ -123,6 +127,14 @@ class CQuorvantrixDlg : public QDialog {
   void OnToggleTracking();
   void OnPrintCharts();
 
+  // False, after telling the user, when the recorder connected is not the one whose settings
+  // the program holds.
+  bool MayWriteHeldSettings();
+  // The message after a failed update run.
+  void TellUpdateFailed();
+  // Names the kept user files that a failed read could not put back.
+  static void TellFilesNotBack(const std::vector<std::filesystem::path>& files);
+
   // The exit questions in their order; false when the user stays, or a save or write failed.
   bool AskExitQuestions();
   void OnExit();
@@ -145,5 +157,6 @@ class CQuorvantrixDlg : public QDialog {
   CButtonST m_trackingButton;       // 1056
   CButtonST m_printButton;          // 1057
   std::unique_ptr<CSplashScreenEx> m_progress;
-  QBasicTimer m_startTimer;
+  // The one-shot start-up timer; a named child of the dialog, so that it can be found.
+  QTimer m_startTimer{this};
 };

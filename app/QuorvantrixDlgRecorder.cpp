@@ -6,10 +6,13 @@
 #include "app/ParameterFileReprogramming.h"
 #include "app/QuorvantrixDlg.h"
 #include "app/UserFolderStash.h"
+#include "base/FileSystem.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SplashScreenEx.h"
+#include "recorder/FirmwareImage.h"
 
 namespace {
 
@@ -26,7 +29,37 @@ constexpr std::uint32_t kSwitchOnPauseMs = 2000;
 const CQuorvantrixDlg::ProgressLook kOperationLook{
     CSplashScreenEx::kShadow | CSplashScreenEx::kCenterParent, 174, QColor(255, 0, 0), 22, 135, 250, 170};
 
+// Texts of our own, for what the UI text table has no text.
+constexpr char16_t kOtherRecorder[] =
+    u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1, die Einstellungen im Programm gehören "
+    u"aber zum Quorvantrix mit der Seriennummer %2.\nEs wurde nichts übertragen.";
+constexpr char16_t kReadConnectedFirst[] = u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
+constexpr char16_t kChangesForHeld[] =
+    u"\nDie Änderungen für den Quorvantrix %2 sind noch nicht geschrieben. Schließen Sie ihn wieder an und "
+    u"schreiben Sie die Einstellungen, oder lesen Sie die Messungen des angeschlossenen Quorvantrix aus, um mit "
+    u"seinen Einstellungen weiterzuarbeiten.";
+constexpr char16_t kReprogrammedInstead[] =
+    u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen im "
+    u"Programm sind jetzt die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.";
+constexpr char16_t kMarksStillPending[] =
+    u"Die zum Löschen markierten Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben "
+    u"der Einstellungen gelöscht.";
+constexpr char16_t kUserFolderNotKept[] =
+    u"Die Benutzereinstellungen im Ordner %1 konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.";
+constexpr char16_t kUserFilesNotBack[] =
+    u"Diese Benutzereinstellungen konnten nicht in den Ordner %1 zurückgelegt werden und liegen jetzt hier:\n";
+
 bool Known(float value) { return value != CQVDevice::kNoVersion; }
+
+std::u16string Replaced(std::u16string text, std::u16string_view marker, std::u16string_view value) {
+  for (std::size_t at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
+void Tell(std::u16string_view text, TextId caption, PromptIcon icon) {
+  platform::MessageBox(text, g_UIText[caption], icon, PromptButtons::Ok);
+}
 
 PromptAnswer Ask(TextId text, TextId caption, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) {
   return platform::MessageBox(g_UIText[text], g_UIText[caption], icon, buttons);
@@ -97,6 +130,14 @@ bool FindBridge(CQVDevice& device) {
   }
 }
 
+// Tells the user that the recorder connected is another than the one whose settings the program
+// holds; `advice` says what to do.
+void TellOtherRecorder(const CQVDevice& device, const std::u16string& connectedSerial, std::u16string_view advice) {
+  const std::u16string text = Replaced(Replaced(std::u16string(kOtherRecorder) + std::u16string(advice), u"%1", connectedSerial),
+                                       u"%2", device.HeldSerial());
+  Tell(text, TextId::CaptionNote, PromptIcon::Warning);
+}
+
 // A recorder from 1.06 on whose record could not be read would get the program's copy (factory
 // values, or another recorder's) over its serial number and calibration; its parameter file
 // may still re-program it.
@@ -120,13 +161,18 @@ void CQuorvantrixDlg::OnReadSettings() {
     Ask(TextId::BatteryTooLow, TextId::CaptionNote, PromptIcon::Warning);
     return;
   }
+  // The local files make room for the recorder's, but are only given up once it answered; a
+  // read that cannot keep them aside does not start.
+  qv::UserFolderStash localFiles;
+  if (!localFiles.Stash()) {
+    Tell(Replaced(kUserFolderNotKept, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder())), TextId::CaptionError, PromptIcon::Error);
+    return;
+  }
+  const std::u16string heldBefore = m_device.HeldSerial();
   m_device.m_settingsChanged = true;
   bool read = false;
   {
     ProgressScope progress(*this);
-    // The local files make room for the recorder's, but are only given up once it answered.
-    qv::UserFolderStash localFiles;
-    localFiles.Stash();
     read = ReadSettingsOf(m_device, progress.Window());
     progress.Hide();
     while (!read && Ask(TextId::SettingsNotRead, TextId::CaptionError, PromptIcon::Error,
@@ -136,25 +182,66 @@ void CQuorvantrixDlg::OnReadSettings() {
       read = ReadSettingsOf(m_device, progress.Window());
       progress.Hide();
     }
-    if (read) localFiles.Discard();
   }
+  if (read) {
+    localFiles.Discard();
+  } else {
+    TellFilesNotBack(localFiles.Restore());
+  }
+  if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
   if (!read || !m_device.m_settingsRead) return;
   m_writeSettingsButton.setEnabled(true);
   m_settingsPage.EnablePage(true);
   m_gwsPage.EnablePage(true);
 }
 
-bool CQuorvantrixDlg::ClearLocalUserFolder() { return qv::ClearFolderFiles(qv::UserDefinitionFolder()); }
+void CQuorvantrixDlg::TellFilesNotBack(const std::vector<std::filesystem::path>& files) {
+  if (files.empty()) return;
+  std::u16string text = Replaced(kUserFilesNotBack, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder()));
+  for (const std::filesystem::path& file : files) text += u"\n" + qv::PathToUtf16(file);
+  Tell(text, TextId::CaptionError, PromptIcon::Error);
+}
+
+bool CQuorvantrixDlg::ClearLocalUserFolder() { return qv::RemoveFilesIn(qv::UserDefinitionFolder()); }
 
 bool CQuorvantrixDlg::OnWriteSettings() {
-  if (m_device.m_settingsRead) return RunDeviceSession(DeviceSession::kWriteSettings);
-  Ask(TextId::RecorderNotFound, TextId::CaptionNote, PromptIcon::Warning);
+  if (!m_device.m_settingsRead) {
+    Ask(TextId::RecorderNotFound, TextId::CaptionNote, PromptIcon::Warning);
+    return false;
+  }
+  return MayWriteHeldSettings() && RunDeviceSession(DeviceSession::kWriteSettings);
+}
+
+// The program's settings go only to the recorder they were read from: another one would get
+// its serial number and calibration, and its rides the marks meant for the first. A recorder
+// that gives no version cannot be told apart; it is written to as before, which is how one
+// whose flash failed is brought back.
+bool CQuorvantrixDlg::MayWriteHeldSettings() {
+  const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
+  switch (connected.match) {
+    case CQVDevice::RecorderMatch::kHeld:
+    case CQVDevice::RecorderMatch::kSilent: return true;
+    case CQVDevice::RecorderMatch::kOther: TellOtherRecorder(m_device, connected.serial, kReadConnectedFirst); return false;
+    case CQVDevice::RecorderMatch::kUnreadable: break;
+  }
+  Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
   return false;
 }
 
+// The update takes the connected recorder's own settings first; what the program still has to
+// write to another recorder is not given up for it.
 void CQuorvantrixDlg::OnFirmwareUpdate() {
+  if (m_device.HoldsRecorder() && (m_device.m_settingsChanged || m_device.m_markedForDeletion)) {
+    const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
+    if (connected.match == CQVDevice::RecorderMatch::kOther) {
+      TellOtherRecorder(m_device, connected.serial, kChangesForHeld);
+      return;
+    }
+  }
+  const std::u16string heldBefore = m_device.HeldSerial();
   m_device.m_settingsChanged = true;
   RunDeviceSession(DeviceSession::kFirmwareUpdate);
+  if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
 }
 
 bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
@@ -175,8 +262,14 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
         return false;
       }
     }
-    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile) return ReprogramFromParameterFile();
+    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile) {
+      ReprogramFromParameterFile(mode);
+      // The program's own settings and deletions did not go to the recorder.
+      return false;
+    }
     progress.Hide();
+    // Without the firmware to flash there is nothing to ask the user for.
+    if (version < kFirmwareWithoutUpdate && !LoadFirmwareImage()) return false;
     if (!FindBridge(m_device)) return false;
     WaitCursor cursor;
     if (version >= kFirmwareWithoutUpdate) {
@@ -206,32 +299,50 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
     }
   }
   if (!ok) {
-    Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+    TellUpdateFailed();
     return false;
   }
   Ask(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information);
   return true;
 }
 
+// The upload refuses a recorder that turns out to be another than the one held, which a
+// recorder without a version could not tell before.
+void CQuorvantrixDlg::TellUpdateFailed() {
+  if (m_device.HoldsRecorder()) {
+    const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
+    if (connected.match == CQVDevice::RecorderMatch::kOther) {
+      TellOtherRecorder(m_device, connected.serial, kReadConnectedFirst);
+      return;
+    }
+  }
+  Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+}
+
 CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx& progress) {
   const float version = m_device.GetVersion();
   if (!Known(version)) return Adaption::kNoVersion;
-  // The upload lists keep what an earlier run did not send: tiles leave their sets' flags once
-  // queued and would not be queued again.
+  // What an earlier operation queued was meant for the recorder then connected; a tile it did
+  // not send is still flagged and is queued again below.
+  m_device.ClearUploadQueues();
   if (m_device.HasParameterFile()) return Adaption::kParameterFile;
   m_device.UpdateImageLists(&progress);
   qv::AdaptToFirmware(m_device, version);
   return Adaption::kAdapted;
 }
 
-bool CQuorvantrixDlg::ReprogramFromParameterFile() {
+bool CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
   const bool ok = qv::ApplyParameterFile(m_device, m_device.m_firmwareVersion);
   CloseProgress();
-  if (ok) {
-    platform::MessageBox(qv::ReprogrammingReport(m_device.m_intern), g_UIText[TextId::CaptionNote],
-                         PromptIcon::Information);
-  } else {
+  if (!ok) {
     Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+    return false;
   }
-  return ok;
+  Tell(qv::ReprogrammingReport(m_device.m_intern), TextId::CaptionNote, PromptIcon::Information);
+  // A user who asked for the settings to be written, or who marked rides for deletion, learns
+  // that neither happened.
+  std::u16string note = mode == DeviceSession::kWriteSettings ? kReprogrammedInstead : u"";
+  if (m_device.m_markedForDeletion) note += (note.empty() ? u"" : u"\n") + std::u16string(kMarksStillPending);
+  if (!note.empty()) Tell(note, TextId::CaptionNote, PromptIcon::Information);
+  return true;
 }

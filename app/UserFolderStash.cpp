@@ -39,14 +39,6 @@ std::filesystem::path MakeStashFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ClearFolderFiles(const std::filesystem::path& folder) {
-  const auto files = FilesOf(folder);
-  if (!files) return false;
-  std::error_code error;
-  for (const std::filesystem::path& file : *files) std::filesystem::remove(file, error);
-  return true;
-}
-
 UserFolderStash::UserFolderStash(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
 UserFolderStash::~UserFolderStash() {
@@ -60,16 +52,23 @@ bool UserFolderStash::Stash() {
   if (m_stash.empty()) return false;
   for (const std::filesystem::path& file : *files) {
     if (!MoveFileNoOverwrite(file, m_stash / file.filename())) {
+      // Nothing came since: the files moved go back, and the folder is not emptied again.
       MoveBack();
+      m_stash.clear();
       return false;
     }
   }
   return true;
 }
 
-bool UserFolderStash::Restore() {
-  if (m_stash.empty()) return true;
-  return ClearFolderFiles(m_folder) && MoveBack();
+// Once restored, the stash is let go: files that could not go back stay in it, where the
+// caller names them, and a later restore must not empty the folder of those that did.
+std::vector<std::filesystem::path> UserFolderStash::Restore() {
+  if (m_stash.empty()) return {};
+  RemoveFilesIn(m_folder);
+  std::vector<std::filesystem::path> left = MoveBack();
+  m_stash.clear();
+  return left;
 }
 
 void UserFolderStash::Discard() {
@@ -79,15 +78,15 @@ void UserFolderStash::Discard() {
 }
 
 // Every kept file goes back; the stash folder is removed once it is empty.
-bool UserFolderStash::MoveBack() {
+std::vector<std::filesystem::path> UserFolderStash::MoveBack() {
   const auto files = FilesOf(m_stash);
-  if (!files) return false;
-  bool all = true;
+  if (!files) return {m_stash};
+  std::vector<std::filesystem::path> left;
   for (const std::filesystem::path& file : *files)
-    if (!MoveFileNoOverwrite(file, m_folder / file.filename())) all = false;
+    if (!MoveFileNoOverwrite(file, m_folder / file.filename())) left.push_back(file);
   std::error_code error;
-  if (all && std::filesystem::remove(m_stash, error)) m_stash.clear();
-  return all;
+  if (left.empty()) std::filesystem::remove(m_stash, error);
+  return left;
 }
 
 }  // namespace qv

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "base/FolderPaths.h"
 
 namespace qv {
-
-// Deletes every file of `folder` (sub-folders stay); false when the folder cannot be listed.
-bool ClearFolderFiles(const std::filesystem::path& folder);
 
 class UserFolderStash {
  public:
@@ -23,13 +21,14 @@ class UserFolderStash {
   // folder empty for a fresh copy. False, and everything back in place, when the folder cannot
   // be listed or a file cannot be moved.
   bool Stash();
-  // Empties the folder of what came since and moves the kept files back.
-  bool Restore();
+  // Empties the folder of what came since and moves the kept files back, once. The kept files
+  // that could not go back, where they are kept now: the stash stays while it holds any.
+  std::vector<std::filesystem::path> Restore();
   // Gives up the kept files.
   void Discard();
 
  private:
-  bool MoveBack();
+  std::vector<std::filesystem::path> MoveBack();
 
   std::filesystem::path m_folder;
   std::filesystem::path m_stash;  // empty: nothing kept

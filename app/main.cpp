@@ -7,12 +7,14 @@
 #include "platform/Cp2110Library.h"
 #include "platform/HidapiDevice.h"
 #include "platform/KnownFolders.h"
+#include "platform/QtTranslations.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromStdU16String(std::u16string(qv::kProgramName)));
-  platform::CloseWindowsOnTermination();
+  platform::InstallQtTranslations();
+  platform::EndOnTermination();
   // The recorder's CP2110 bridge, reached through hidapi.
   platform::HidapiBus hidBus;
   platform::Cp2110Library recorderLibrary(hidBus);

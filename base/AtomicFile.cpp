@@ -40,17 +40,21 @@ std::filesystem::path RandomTemporaryName(const std::filesystem::path& target) {
   return temporary;
 }
 
-// Creates the temporary file exclusively, never through a link; empty path and null when no
-// fresh name could be made.
-std::FILE* CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temporary) {
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+// Creates the temporary file exclusively, never through a link; empty path and null, with the
+// reason in `error`, when no fresh name could be made.
+std::FILE* CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temporary, std::error_code& error) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     temporary = RandomTemporaryName(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
+      error = LastError();
       if (errno == EEXIST) continue;
       break;
     }
     if (std::FILE* file = ::fdopen(fd, "wb")) return file;
+    error = LastError();
     ::close(fd);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
@@ -84,15 +88,21 @@ NewFileResult WriteNewFile(const std::filesystem::path& target, std::span<const 
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {
-  m_file = CreateTemporaryFile(m_target, m_temporary);
-  m_failed = m_file == nullptr;
+  std::error_code error;
+  m_file = CreateTemporaryFile(m_target, m_temporary, error);
+  if (m_file == nullptr) Failed(error);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+void AtomicFile::Failed(std::error_code error) {
+  if (!m_error) m_error = error ? error : std::make_error_code(std::errc::io_error);
+  m_failed = true;
+}
+
 bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
   if (m_failed || m_file == nullptr) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) m_failed = true;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) Failed(LastError());
   return !m_failed;
 }
 
@@ -101,8 +111,12 @@ bool AtomicFile::Commit() {
     Discard();
     return false;
   }
+  errno = 0;
   const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+  if (!flushed) Failed(LastError());
+  errno = 0;
   const bool closed = std::fclose(m_file) == 0;
+  if (!closed) Failed(LastError());
   m_file = nullptr;
   if (!flushed || !closed) {
     Discard();
@@ -111,6 +125,7 @@ bool AtomicFile::Commit() {
   std::error_code error;
   std::filesystem::rename(m_temporary, m_target, error);
   if (error) {
+    Failed(error);
     Discard();
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <system_error>
 
 namespace qv {
 
@@ -24,14 +25,19 @@ class AtomicFile {
   bool Write(std::span<const std::uint8_t> bytes);
   // Flushes, closes and renames over the target. False leaves the old target untouched.
   bool Commit();
+  // Why the first step that failed did: the system's error; empty while nothing failed.
+  std::error_code Error() const { return m_error; }
 
  private:
   void Discard();
+  // Keeps the system's error of the first failure.
+  void Failed(std::error_code error);
 
   std::filesystem::path m_target;
   std::filesystem::path m_temporary;
   std::FILE* m_file = nullptr;
   bool m_failed = false;
+  std::error_code m_error;
 };
 
 // One-call form: writes `bytes` to `target` atomically.

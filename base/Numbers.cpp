@@ -37,6 +37,22 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// A whole number text of type T, surrounding blanks allowed, with ',' taken as the point.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+  text = TrimBlanks(text);
+  std::string copy(text);
+  for (char& c : copy)
+    if (c == ',') c = '.';
+  std::string_view view = copy;
+  if (!view.empty() && view.front() == '+') view.remove_prefix(1);
+  if (view.empty()) return std::nullopt;
+  T value = 0;
+  const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (result.ec != std::errc() || result.ptr != view.data() + view.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
@@ -92,19 +108,9 @@ std::string ApplyDecimalComma(std::string text, bool decimalComma) {
   return text;
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-  text = TrimBlanks(text);
-  std::string copy(text);
-  for (char& c : copy)
-    if (c == ',') c = '.';
-  std::string_view view = copy;
-  if (!view.empty() && view.front() == '+') view.remove_prefix(1);
-  if (view.empty()) return std::nullopt;
-  double value = 0;
-  const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (result.ec != std::errc() || result.ptr != view.data() + view.size()) return std::nullopt;
-  return value;
-}
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
+
+std::optional<float> ParseFloat(std::string_view text) { return ParseWhole<float>(text); }
 
 std::optional<long long> ParseInt(std::string_view text) {
   text = TrimBlanks(text);

@@ -31,6 +31,8 @@ std::string ApplyDecimalComma(std::string text, bool decimalComma);
 // Parses a whole number text (surrounding blanks allowed). A decimal comma is
 // accepted in place of the point. Nothing else may follow.
 std::optional<double> ParseDouble(std::string_view text);
+// The same, read as a 32-bit float.
+std::optional<float> ParseFloat(std::string_view text);
 std::optional<long long> ParseInt(std::string_view text);
 
 // sscanf("%f")-style: the float at the start of `text` (leading blanks skipped),

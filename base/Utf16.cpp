@@ -102,6 +102,9 @@ std::u16string Utf8ToUtf16(std::string_view text) { return DecodeUtf8(text, fals
 
 std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf8(text, false); }
 
+// Whatever is not UTF-8 comes back from the round trip as U+FFFD's bytes instead of its own.
+bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text, false), false) == text; }
+
 std::u16string PathToUtf16(const std::filesystem::path& path) { return DecodeUtf8(path.native(), true); }
 
 std::filesystem::path PathFromUtf16(std::u16string_view text) { return std::filesystem::path(EncodeUtf8(text, true)); }

@@ -11,6 +11,8 @@ namespace qv {
 // Invalid sequences become U+FFFD; nothing is dropped silently.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Whether `text` is valid UTF-8 throughout.
+bool IsUtf8(std::string_view text);
 
 // File names as texts and back, without ever throwing (std::filesystem::path's own u16string()
 // throws on a name that is not UTF-8, and any byte string is a legal file name). A byte that is

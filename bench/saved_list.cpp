@@ -50,7 +50,10 @@ class Store {
     CTMLFile file;
     for (int i = 0; i < kStoreSize; ++i) {
       const std::size_t length = i == 0 ? kLongest : RideLength(random);
-      const auto path = m_folder.Path() / ("M" + qv::FormatPadded(i, 7) + ".TML");
+      std::string name = "M";
+      name += qv::FormatPadded(i, 7);
+      name += ".TML";
+      const auto path = m_folder.Path() / name;
       const std::vector<std::int16_t> z(ride.begin(), ride.begin() + static_cast<std::ptrdiff_t>(length));
       if (!qvtest::RideMeasurement(z).WriteTo(path) || !file.Load(path, kLoadAll)) continue;
       file.m_parameters.SetActiveLimitSetName(u"Seilaufzug, zwei Geschwindigkeiten");

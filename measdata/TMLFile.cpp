@@ -12,23 +12,6 @@
 
 namespace {
 
-bool ReadU32LE(TMLRecordSource& source, std::uint32_t& value) {
-  std::uint8_t bytes[4] = {};
-  return source.Read(bytes) && qv::LoadU32LE(bytes, 0, value);
-}
-
-// The record's tag, up to '>'; nothing when the file ends first or the tag is too long.
-std::optional<std::string> ReadTag(TMLRecordSource& source) {
-  std::string tag;
-  std::uint8_t c = 0;
-  while (source.Read({&c, 1})) {
-    if (c == '>') return tag;
-    if (tag.size() == CTMLFile::kMaxReadTagLength) return std::nullopt;
-    tag.push_back(static_cast<char>(c));
-  }
-  return std::nullopt;
-}
-
 // The text ends at its first zero character: writers that store the terminator too must not
 // leave an ID or set name that looks set but shows nothing.
 std::u16string SiblingText(std::span<const std::uint8_t> data) {
@@ -66,17 +49,14 @@ bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
   RestoreRecords();
   for (CTMLItem* record : RecordsInOrder()) record->Reset();
   for (;;) {
-    if (source.Remaining() == 0) return true;
-    std::uint8_t start = 0;
-    if (!source.Read({&start, 1})) return false;
-    if (start != '<') return true;  // anything after the last record is ignored
-    std::uint32_t length = 0;
-    if (!ReadU32LE(source, length)) return false;
-    const auto tag = ReadTag(source);
-    // A record cut short fails the load whether or not it is read: the file is broken.
-    if (!tag || length > source.Remaining()) return false;
-    const bool sibling = (mask & kLoadSiblings) && (*tag == "ExtendedID" || *tag == "ActGWSName");
-    CTMLItem* record = MemberRecord(*tag, mask);
+    const TMLNextRecord next = ReadTMLRecordHeader(source);
+    // Anything after the last record is ignored; a record cut short fails the load whether or
+    // not it is read: the file is broken.
+    if (next.kind != TMLNextRecord::Kind::kRecord) return next.kind == TMLNextRecord::Kind::kEnd;
+    const std::string& tag = next.tag;
+    const std::uint32_t length = next.length;
+    const bool sibling = (mask & kLoadSiblings) && (tag == "ExtendedID" || tag == "ActGWSName");
+    CTMLItem* record = MemberRecord(tag, mask);
     if ((record || sibling) && length > CTMLItem::kBufferSize) return false;
     if (record) {
       if (!record->ReadData(source, length)) return false;
@@ -84,8 +64,8 @@ bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
     } else if (sibling) {
       std::vector<std::uint8_t> data(length);
       if (!source.Read(data)) return false;
-      if (*tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
-      if (*tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
+      if (tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
+      if (tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
     } else if (!source.Skip(length)) {
       return false;
     }

@@ -2,7 +2,6 @@
 #include "measdata/TMLItem.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/AtomicFile.h"
@@ -92,19 +91,12 @@ bool CTMLItem::Write(qv::AtomicFile& file) const {
 bool CTMLItem::AppendSibling(std::string_view tag, std::u16string_view text) {
   m_appended = 0;
   if (m_length > kBufferSize) return false;
-  const std::string header = TMLRecordHeader(tag, static_cast<std::uint32_t>(text.size() * 2));
-  const std::size_t size = header.size() + 2 * text.size();
-  if (size > kBufferSize - m_length) return false;
-  std::uint8_t* out = Buffer() + m_length;
+  const std::vector<std::uint8_t> record = TMLTextRecord(tag, text);
+  if (record.size() > kBufferSize - m_length) return false;
   Defined(m_length);
-  std::memcpy(out, header.data(), header.size());
-  out += header.size();
-  for (char16_t unit : text) {
-    *out++ = static_cast<std::uint8_t>(unit & 0xFF);
-    *out++ = static_cast<std::uint8_t>(unit >> 8);
-  }
-  m_appended = static_cast<std::uint32_t>(size);
-  m_defined = std::max(m_defined, static_cast<std::uint32_t>(m_length + size));
+  std::copy(record.begin(), record.end(), Buffer() + m_length);
+  m_appended = static_cast<std::uint32_t>(record.size());
+  m_defined = std::max(m_defined, m_length + m_appended);
   return true;
 }
 
@@ -116,4 +108,12 @@ std::string TMLRecordHeader(std::string_view tag, std::uint32_t length) {
   writer.U8('>');
   const auto& bytes = writer.Data();
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> TMLTextRecord(std::string_view tag, std::u16string_view text) {
+  const std::string header = TMLRecordHeader(tag, static_cast<std::uint32_t>(text.size() * 2));
+  qv::ByteWriter record;
+  record.Bytes({reinterpret_cast<const std::uint8_t*>(header.data()), header.size()});
+  record.Utf16LE(text);
+  return record.Take();
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 class AtomicFile;
@@ -68,3 +69,5 @@ class CTMLItem {
 
 // The record header of `tag` for `length` data bytes: '<', length (32-bit LE), tag, '>'.
 std::string TMLRecordHeader(std::string_view tag, std::uint32_t length);
+// A whole record "<L tag>" holding `text` as UTF-16LE, as "ExtendedID" and "ActGWSName" are.
+std::vector<std::uint8_t> TMLTextRecord(std::string_view tag, std::u16string_view text);

@@ -18,7 +18,7 @@ constexpr std::size_t kDeviceLanguage = 1008, kRecorderValues3 = 1009, kRecorder
 constexpr std::size_t kExtensionByte = 1041, kSensitivityX = 1042, kCalibX = 1044, kSensitivityY = 1046;
 constexpr std::size_t kCalibY = 1048, kExtensionUnits = 1050, kExtensionCheck = 1100;
 // The old layout's own places.
-constexpr std::size_t kOldSetSize = 25, kOldSetsInRecord = 32, kOldSetCount = 869, kOldLanguageList = 870;
+constexpr std::size_t kOldSetSize = 25, kOldSetCount = 869, kOldLanguageList = 870;
 constexpr std::size_t kOldLanguageEntries = 6, kOldLanguageSize = 16;
 
 constexpr int kBaseUnitEntries[9] = {0, 1, 2, 3, 4, 5, 6, 17, 18};
@@ -74,13 +74,6 @@ void WriteUnit(const Out& out, std::size_t offset, const UNITDEF& unit) {
   out.U8(offset + 4, unit.decimalCode);
 }
 
-// Counts that index the block's tables must fit them.
-bool CountsFit(const In& in, bool oldFormat) {
-  const std::size_t setCount = oldFormat ? in.U8(kOldSetCount) : in.U8(kSetCount);
-  const std::size_t maxSets = oldFormat ? kOldSetsInRecord : CTMLItemParameters::kLimitSetSlots;
-  return setCount <= maxSets && in.U8(kLanguageCount) <= CTMLItemParameters::kLanguageEntries;
-}
-
 }  // namespace
 
 CTMLItemParameters::CTMLItemParameters() : CTMLItem("Parameters") {
@@ -101,7 +94,7 @@ bool CTMLItemParameters::ParseAgain() {
 }
 
 bool CTMLItemParameters::BaseReads(std::span<const std::uint8_t> record) const {
-  return record.size() >= kBaseLength && ChecksOut(record, 0, kBaseCheck) && CountsFit(In{record}, m_oldFormat);
+  return record.size() >= kBaseLength && ChecksOut(record, 0, kBaseCheck);
 }
 
 bool CTMLItemParameters::ExtensionReads(std::span<const std::uint8_t> record) const {

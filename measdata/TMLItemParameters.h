@@ -41,8 +41,8 @@ class CTMLItemParameters : public CTMLItem {
   void Reset() override;
 
   // The parse of `record` into the fields, as Parse does for the record's own bytes
-  // (m_valid is not touched). False for a short record, a failing check word or counts
-  // outside the tables.
+  // (m_valid is not touched). False only for a short record or a failing check word: the set
+  // and language counts are kept as read, and whoever indexes a table with them checks them.
   bool Decode(std::span<const std::uint8_t> record);
   // Parses the record again with the current version and layout flag. A block whose earlier
   // reading was valid keeps that reading, valid, when the record does not read this way; true
@@ -131,10 +131,10 @@ class CTMLItemParameters : public CTMLItem {
   std::array<std::int16_t, 2> m_accelThreshold{};     // +A, -A
   std::uint32_t m_integrationLimit = 0;
   std::array<GWSDEF, kLimitSetSlots> m_limitSets{};
-  std::uint8_t m_limitSetCount = 0;
+  std::uint8_t m_limitSetCount = 0;  // as the recorder keeps it: may exceed the sixteen slots
   // Per entry: image number, flag byte 1, flag byte 2, the entry's own index.
   std::array<std::array<std::uint8_t, 4>, kLanguageEntries> m_languages{};
-  std::uint8_t m_languageCount = qv::kRecorderLanguages;
+  std::uint8_t m_languageCount = qv::kRecorderLanguages;  // as read: may exceed the list
   std::array<std::uint8_t, 32> m_identification{};  // serial number, calibration date (BCD)
   std::uint32_t m_recorderValue1 = 0;
   std::uint8_t m_activeLimitSet = 0;

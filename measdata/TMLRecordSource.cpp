@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/ByteReader.h"
+
 bool TMLByteSource::Read(std::span<std::uint8_t> out) {
   if (out.size() > Remaining()) return false;
   std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), out.size(), out.begin());
@@ -80,4 +82,40 @@ bool TMLFileSource::MoveFileTo(std::uint64_t position) {
   if (std::fseek(m_file.get(), static_cast<long>(position), SEEK_SET) != 0) return false;
   m_filePosition = position;
   return true;
+}
+
+namespace {
+
+bool ReadU32LE(TMLRecordSource& source, std::uint32_t& value) {
+  std::uint8_t bytes[4] = {};
+  return source.Read(bytes) && qv::LoadU32LE(bytes, 0, value);
+}
+
+// The record's tag, up to '>'; nothing when the bytes end first or the tag is too long.
+bool ReadTag(TMLRecordSource& source, std::string& tag) {
+  std::uint8_t c = 0;
+  while (source.Read({&c, 1})) {
+    if (c == '>') return true;
+    if (tag.size() == kMaxTMLTagLength) return false;
+    tag.push_back(static_cast<char>(c));
+  }
+  return false;
+}
+
+}  // namespace
+
+TMLNextRecord ReadTMLRecordHeader(TMLRecordSource& source) {
+  using Kind = TMLNextRecord::Kind;
+  TMLNextRecord next;
+  if (source.Remaining() == 0) return next;
+  std::uint8_t start = 0;
+  if (!source.Read({&start, 1})) {
+    next.kind = Kind::kBroken;
+    return next;
+  }
+  if (start != '<') return next;
+  next.kind = ReadU32LE(source, next.length) && ReadTag(source, next.tag) && next.length <= source.Remaining()
+                  ? Kind::kRecord
+                  : Kind::kBroken;
+  return next;
 }

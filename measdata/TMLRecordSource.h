@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 
 class TMLRecordSource {
  public:
@@ -67,3 +68,19 @@ class TMLFileSource final : public TMLRecordSource {
   std::size_t m_blockNext = 0;  // the block's next byte to hand out, at m_position
   std::size_t m_blockEnd = 0;   // bytes the block holds
 };
+
+// The longest tag the reader takes; a longer one breaks the framing.
+inline constexpr std::size_t kMaxTMLTagLength = 259;
+
+// What the next bytes of a .tml file hold: the end of its records (the bytes end, or what follows
+// starts with a byte other than '<' and is not read), the header of a record whose data follow
+// whole, or broken framing (a header cut short, a tag too long, data beyond the end).
+struct TMLNextRecord {
+  enum class Kind { kEnd, kRecord, kBroken };
+  Kind kind = Kind::kEnd;
+  std::string tag;
+  std::uint32_t length = 0;
+};
+// Reads the header '<', data length (32-bit little-endian), tag, '>'; the source is left at the
+// record's data. At the end, a byte other than '<' has been read.
+TMLNextRecord ReadTMLRecordHeader(TMLRecordSource& source);

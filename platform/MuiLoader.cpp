@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Utf16.h"
+#include "platform/ElfFile.h"
 #include "platform/MuiResources.h"
 
 namespace platform {
@@ -26,7 +27,9 @@ MuiLoader* g_loader = nullptr;
 // One mapped file; unmapped when dropped unless Close() was asked first.
 class SharedObject {
  public:
+  // A file shorter than its headers say is refused before the system's loader maps it.
   static std::optional<SharedObject> Open(const std::filesystem::path& file) {
+    if (!IsWholeElfFile(file)) return std::nullopt;
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return std::nullopt;
     return SharedObject(handle);

@@ -2,7 +2,6 @@
 #include "platform/Profile.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include "base/Numbers.h"
 #include "base/Utf16.h"
+#include "platform/KnownFolders.h"
 
 namespace platform {
 namespace {
@@ -24,23 +24,28 @@ QString Key(std::u16string_view section, std::u16string_view entry) { return ToQ
 // The profile file, looked up afresh each time so that it follows the XDG config home.
 std::optional<QString> ProfileFile() {
   if (g_rootKey.empty() || g_programName.empty()) return std::nullopt;
-  const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (configHome.isEmpty()) return std::nullopt;
-  return configHome + u'/' + ToQt(g_rootKey) + u'/' + ToQt(g_programName) + QStringLiteral(".conf");
+  const std::optional<std::filesystem::path> configHome = UserConfigFolder();
+  if (!configHome) return std::nullopt;
+  return QString::fromStdU16String(configHome->u16string()) + u'/' + ToQt(g_rootKey) + u'/' + ToQt(g_programName) +
+         QStringLiteral(".conf");
+}
+
+QVariant ReadVariant(std::u16string_view section, std::u16string_view entry) {
+  const std::optional<QString> file = ProfileFile();
+  if (!file) return {};
+  const QSettings settings(*file, QSettings::IniFormat);
+  return settings.value(Key(section, entry));
 }
 
 std::optional<QString> ReadValue(std::u16string_view section, std::u16string_view entry) {
-  const std::optional<QString> file = ProfileFile();
-  if (!file) return std::nullopt;
-  const QSettings settings(*file, QSettings::IniFormat);
-  const QVariant value = settings.value(Key(section, entry));
+  const QVariant value = ReadVariant(section, entry);
   if (!value.isValid()) return std::nullopt;
   // An unquoted comma in a hand-edited file makes the INI reader split the value.
   if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(u',');
   return value.toString();
 }
 
-bool WriteValue(std::u16string_view section, std::u16string_view entry, const QString& value) {
+bool WriteValue(std::u16string_view section, std::u16string_view entry, const QVariant& value) {
   const std::optional<QString> file = ProfileFile();
   if (!file) return false;
   QSettings settings(*file, QSettings::IniFormat);
@@ -75,6 +80,17 @@ bool Profile::WriteProfileString(std::u16string_view section, std::u16string_vie
 
 bool Profile::WriteProfileInt(std::u16string_view section, std::u16string_view entry, int value) {
   return WriteValue(section, entry, QString::fromStdString(qv::FormatInt(value)));
+}
+
+std::optional<std::vector<std::uint8_t>> Profile::GetProfileBinary(std::u16string_view section, std::u16string_view entry) {
+  const QVariant value = ReadVariant(section, entry);
+  if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+  const QByteArray bytes = value.toByteArray();
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool Profile::WriteProfileBinary(std::u16string_view section, std::u16string_view entry, std::span<const std::uint8_t> value) {
+  return WriteValue(section, entry, QByteArray(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size())));
 }
 
 }  // namespace platform

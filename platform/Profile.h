@@ -3,8 +3,12 @@
 // as the caller's default.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +23,9 @@ class Profile {
   // False when the value could not be stored.
   static bool WriteProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value);
   static bool WriteProfileInt(std::u16string_view section, std::u16string_view entry, int value);
+  // Bytes kept as they are; nothing when the value is unset or was not stored as bytes.
+  static std::optional<std::vector<std::uint8_t>> GetProfileBinary(std::u16string_view section, std::u16string_view entry);
+  static bool WriteProfileBinary(std::u16string_view section, std::u16string_view entry, std::span<const std::uint8_t> value);
 };
 
 }  // namespace platform

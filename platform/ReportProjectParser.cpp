@@ -22,6 +22,9 @@ constexpr int kMaxNesting = 16;
 constexpr double kMaxPageSize = 2000.0;  // millimetres
 constexpr double kMinFontSize = 1.0;     // points
 constexpr double kMaxFontSize = 200.0;
+// A number that a project shows or compares stays below this magnitude: the report prints numbers
+// with 15 digits, which hold no larger one exactly.
+constexpr double kValueMagnitudeLimit = 1e15;
 
 // ---- Text ----------------------------------------------------------------------------------
 
@@ -622,6 +625,7 @@ bool Parser::Value(ReportValue& out, int depth) {
   }
   const std::optional<double> number = qv::ParseDouble(qv::Utf16ToUtf8(word));
   if (!number || !std::isfinite(*number)) return Fail("unknown value " + Quote(word));
+  if (std::fabs(*number) >= kValueMagnitudeLimit) return Fail("the number " + Quote(word) + " is too large: at most 15 digits");
   out.kind = ReportValue::Kind::Number;
   out.number = *number;
   return true;

@@ -4,18 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 
 namespace platform {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-
-// How often a stop request that came before any window showed looks for one again.
-constexpr int kRetryMilliseconds = 50;
 
 void OnTerminationSignal(int) {
   const char byte = 1;
@@ -30,25 +26,16 @@ void DrainPipe() {
   }
 }
 
-// The program's windows are modal (the main dialog, message boxes). A request that arrives while
-// it is still starting, when an event loop may run before the first of them shows, waits for one
-// instead of being spent on a progress window.
-void CloseWindowsOnceShown() {
-  if (QApplication::activeModalWidget() == nullptr) {
-    QTimer::singleShot(kRetryMilliseconds, QCoreApplication::instance(), CloseWindowsOnceShown);
-    return;
-  }
-  QApplication::closeAllWindows();
-}
-
 }  // namespace
 
-void CloseWindowsOnTermination() {
+void EndOnTermination() {
   if (g_signalPipe[0] != -1 || pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     DrainPipe();
-    CloseWindowsOnceShown();
+    // Ends every running event loop and makes each later one return at once, also one that
+    // starts before the main dialog shows.
+    QCoreApplication::exit(0);
   });
 
   struct sigaction action {};

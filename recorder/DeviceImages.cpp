@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -23,6 +24,39 @@ constexpr std::uint32_t kKeyGlyphColour = 0x00458E;  // blue 0x8E, green 0x45, r
 constexpr int kKeyGlyphPoints = 150;                  // tenths of a point
 constexpr unsigned kCentredFlags = 0x30;
 
+std::vector<std::uint8_t> IndexFileBytes(const CQVInternStruct& intern, int language) {
+  qv::ByteWriter writer;
+  const int count = std::clamp(intern.m_imagesInUse, 0, static_cast<int>(intern.m_images.size()));
+  for (int image = 0; image < count; ++image) {
+    std::array<std::uint8_t, kIndexNameSize> name{};
+    GetImageIndexName(intern.m_images[static_cast<std::size_t>(image)], language, name);
+    writer.Bytes(name);
+    writer.U32LE(static_cast<std::uint32_t>(intern.GetImageFileSize(image, language)));
+  }
+  return writer.Take();
+}
+
+std::filesystem::path IndexFilePath(int language) { return qv::LanguageImageFolder(language) / qv::IndexFileName(language); }
+
+struct IndexFileFailure {
+  std::filesystem::path path;
+  int error;
+};
+
+// Writes the index file of `language` without a word; what failed, when it did.
+std::optional<IndexFileFailure> SaveIndexFile(const CQVInternStruct& intern, int language) {
+  const std::filesystem::path path = IndexFilePath(language);
+  errno = 0;
+  if (qv::SaveFileAtomicIfChanged(path, IndexFileBytes(intern, language))) return std::nullopt;
+  return IndexFileFailure{path, errno};
+}
+
+void ShowIndexFileFailure(const IndexFileFailure& failure) {
+  std::u16string text = u"Couldn't open source file: " + qv::PathToUtf16(failure.path) + u"\n";
+  text += qv::Utf8ToUtf16(std::system_category().message(failure.error));
+  platform::MessageBox(text, {}, platform::PromptIcon::Warning);
+}
+
 class DeviceImageBuilder {
  public:
   DeviceImageBuilder(CQVInternStruct& intern, platform::Progress* progress) : m_intern(intern), m_progress(progress) {}
@@ -35,9 +69,13 @@ class DeviceImageBuilder {
     for (int tile = 0; tile < kUserTileCount; ++tile) MakeUserTile(kFirstUserTileImage + tile);
     LoadRange(kFirstUserTileImage + kUserTileCount, kDeviceImageCount - 1);
     m_intern.m_imagesInUse = kDeviceImageCount;
-    WriteIndexFile(m_intern, language);
+    std::optional<IndexFileFailure> indexFailure = SaveIndexFile(m_intern, language);
+    if (!m_indexFailure) m_indexFailure = std::move(indexFailure);
     return m_allLoaded;
   }
+
+  // The first index file that could not be written, if any.
+  const std::optional<IndexFileFailure>& IndexFailure() const { return m_indexFailure; }
 
  private:
   IMAGEDEF& Image(int image) { return m_intern.m_images[static_cast<std::size_t>(image)]; }
@@ -90,6 +128,7 @@ class DeviceImageBuilder {
   platform::Progress* m_progress;
   int m_language = 0;
   bool m_allLoaded = true;
+  std::optional<IndexFileFailure> m_indexFailure;
 };
 
 template <typename Count>
@@ -102,24 +141,6 @@ std::uint8_t LargestCountUpTo(const CQVInternStruct& intern, float firmwareVersi
   return largest;
 }
 
-std::vector<std::uint8_t> IndexFileBytes(const CQVInternStruct& intern, int language) {
-  qv::ByteWriter writer;
-  const int count = std::clamp(intern.m_imagesInUse, 0, static_cast<int>(intern.m_images.size()));
-  for (int image = 0; image < count; ++image) {
-    std::array<std::uint8_t, kIndexNameSize> name{};
-    GetImageIndexName(intern.m_images[static_cast<std::size_t>(image)], language, name);
-    writer.Bytes(name);
-    writer.U32LE(static_cast<std::uint32_t>(intern.GetImageFileSize(image, language)));
-  }
-  return writer.Take();
-}
-
-void ShowIndexFileFailure(const std::filesystem::path& path, int error) {
-  std::u16string text = u"Couldn't open source file: " + qv::PathToUtf16(path) + u"\n";
-  text += qv::Utf8ToUtf16(std::system_category().message(error));
-  platform::MessageBox(text, {}, platform::PromptIcon::Warning);
-}
-
 }  // namespace
 
 bool CreateDeviceImages(CQVInternStruct& intern, platform::Progress* progress) {
@@ -130,6 +151,9 @@ bool CreateDeviceImages(CQVInternStruct& intern, platform::Progress* progress) {
     if (!builder.BuildLanguage(language)) allLoaded = false;
   }
   intern.m_imageVersions.assign(kImageVersionRows.begin(), kImageVersionRows.end());
+  // One message for the whole run: index files fail together (a full disk, a folder without
+  // rights), and missing images are the caller's to report, which covers their folders too.
+  if (allLoaded && builder.IndexFailure()) ShowIndexFileFailure(*builder.IndexFailure());
   return allLoaded;
 }
 
@@ -142,11 +166,9 @@ std::uint8_t GetLanguageCountForVersion(const CQVInternStruct& intern, float fir
 }
 
 std::filesystem::path WriteIndexFile(const CQVInternStruct& intern, int language) {
-  const std::filesystem::path path = qv::LanguageImageFolder(language) / qv::IndexFileName(language);
-  errno = 0;
-  if (!qv::SaveFileAtomicIfChanged(path, IndexFileBytes(intern, language))) {
-    ShowIndexFileFailure(path, errno);
+  if (const std::optional<IndexFileFailure> failure = SaveIndexFile(intern, language)) {
+    ShowIndexFileFailure(*failure);
     return {};
   }
-  return path;
+  return IndexFilePath(language);
 }

@@ -10,7 +10,9 @@
 
 // Loads the images of the program's data, makes the key glyphs and blank user tiles (and saves
 // them), writes the index files and fills the version table. False when any load or tile
-// failed; all languages are finished first.
+// failed; all languages are finished first. Index files that cannot be written are shown in one
+// message, the first one's, and only when the images are complete: else the caller's failure
+// message stands for them.
 bool CreateDeviceImages(CQVInternStruct& intern, platform::Progress* progress);
 
 // The largest count among version rows at or below `firmwareVersion`; 0 for -1.0 (no version).

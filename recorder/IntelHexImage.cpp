@@ -77,9 +77,10 @@ std::optional<CIntelHexImage> CIntelHexImage::Parse(std::vector<std::uint8_t> te
     };
     if (length > kMaxLineLength) return fail(Fault::LineTooLong);
     if (ended) return fail(Fault::AfterEndRecord);
-    const bool hasCarriageReturn = !record.empty() && record.back() == '\r';
-    if (hasLineFeed && !hasCarriageReturn) return fail(Fault::NoCarriageReturn);
-    if (hasCarriageReturn) record = record.first(record.size() - 1);
+    // The bootloader takes a record at its CR: a line without one, the last included, would
+    // leave it waiting after the data lines went in.
+    if (record.empty() || record.back() != '\r') return fail(Fault::NoCarriageReturn);
+    record = record.first(record.size() - 1);
     std::uint8_t type = 0;
     if (const Fault fault = CheckRecord(record, type); fault != Fault::None) return fail(fault);
     ended = type == kEndOfFileType;

@@ -23,7 +23,7 @@ class CIntelHexImage {
     BadChecksum,
     UnknownType,       // a record type above 5
     BadTypeLength,     // an address or end record with the wrong number of data bytes
-    NoCarriageReturn,  // a line that ends in LF without CR before it
+    NoCarriageReturn,  // a line without CR at its end, the last line included
     AfterEndRecord,    // anything after the end-of-file record
     NoEndRecord,
   };
@@ -34,7 +34,7 @@ class CIntelHexImage {
   };
 
   // Every line is a record followed by CR LF; the last line may end the file without its LF,
-  // or without CR and LF. Nothing when any line is at fault; `error` says which and why.
+  // never without its CR. Nothing when any line is at fault; `error` says which and why.
   static std::optional<CIntelHexImage> Parse(std::vector<std::uint8_t> text, Error& error);
 
   // Bytes of the whole text, line ends included.

@@ -68,9 +68,9 @@ bool CQVDevice::SetDateTime(const TMLDateTime& dateTime) {
   if (!MakeDateTime(dateTime.year, dateTime.month, dateTime.day, dateTime.hour, dateTime.minute, dateTime.second))
     return false;
   if (!ConnectIfNeeded()) return false;
-  const std::string text = "z" + qv::FormatPadded(dateTime.year % 100, 2) + qv::FormatPadded(dateTime.month, 2) +
-                           qv::FormatPadded(dateTime.day, 2) + qv::FormatPadded(dateTime.hour, 2) +
-                           qv::FormatPadded(dateTime.minute, 2) + qv::FormatPadded(dateTime.second, 2);
+  std::string text = "z";
+  for (const int field : {dateTime.year % 100, dateTime.month, dateTime.day, dateTime.hour, dateTime.minute, dateTime.second})
+    text += qv::FormatPadded(field, 2);
   const std::span request(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   std::array<std::uint8_t, 1> reply{};
   if (Exchange(request, reply, kCommandTimeoutMs) && (reply[0] == 'Z' || reply[0] == 'z')) return true;

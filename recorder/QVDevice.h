@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,6 +84,8 @@ class CQVDevice : public CHIDDevice {
   // `localPath` and takes its place only once every byte came; an empty path reads without
   // storing. A size of 0 sends nothing.
   bool ReadFile(std::u16string_view name, const std::filesystem::path& localPath);
+  // As above, and `size` is the recorder's size of the file copied.
+  bool ReadFile(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& size);
   bool WriteFile(const std::filesystem::path& localPath, std::u16string_view name, int size);
 
   // Folder jobs. Each goes back to the folder it started in.
@@ -101,8 +102,31 @@ class CQVDevice : public CHIDDevice {
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
   // Takes `record` as the parameter copy of a recorder of firmware `version`; a record that
-  // does not parse changes nothing.
+  // does not parse changes nothing. A record of another recorder than the one held drops the
+  // held recorder's listing and marks.
   bool TakeRecord(std::span<const std::uint8_t> record, float version);
+
+  // How the connected recorder stands to the one whose record the copy holds, told apart by the
+  // serial number in their records.
+  enum class RecorderMatch {
+    kHeld,        // its record carries the held serial number
+    kOther,       // its record carries another one, or nothing is held
+    kSilent,      // it gives no firmware version, so nothing tells it apart
+    kUnreadable,  // its record could not be read
+  };
+  struct ConnectedRecorder {
+    RecorderMatch match;
+    std::u16string serial;  // of the connected recorder's record, when it was read
+  };
+  // Reads the connected recorder's record without taking it.
+  ConnectedRecorder IdentifyConnectedRecorder();
+  // A recorder's record was taken in this run.
+  bool HoldsRecorder() const { return !m_recorderSerial.empty(); }
+  const std::u16string& HeldSerial() const { return m_recorderSerial; }
+
+  // Marks entry `index` of m_copiedFiles for deletion at the next write; false when there is no
+  // such entry.
+  bool MarkForDeletion(std::size_t index);
 
   // The update run: marked deletions, index files, queued images and tiles, the user-definition
   // folder and the parameter record, with `withFirmware` the firmware this build carries, and a
@@ -116,6 +140,8 @@ class CQVDevice : public CHIDDevice {
   // once, with the newer size. The root queue takes no empty path and no size 0.
   bool AddUploadFile(const std::filesystem::path& path, int size);
   bool AddLanguageUploadFile(int language, const std::filesystem::path& path, int size);
+  // Empties the root queue, the fifteen language queues and their byte total.
+  void ClearUploadQueues();
   int CountMarkedFiles() const;
 
   // Flashing through the bootloader: restart, catch the bootloader with '+', enter it with '~',
@@ -150,12 +176,16 @@ class CQVDevice : public CHIDDevice {
   std::vector<DIRFILEDEF> m_dirFiles;
   std::array<std::vector<DIRFILEDEF>, qv::kRecorderLanguages> m_langDirFiles;
   std::array<std::vector<UPLOADFILEDEF>, qv::kRecorderLanguages> m_langUploadFiles;
+  // Files of the last listing of the user-definition folder: kept apart from the root lists,
+  // which describe the root for the update run.
+  std::vector<DIRFILEDEF> m_userFolderFiles;
   bool m_awake = false;
   int m_progressTotal = 1;
   int m_progressDone = 0;
   bool m_settingsRead = false;
   bool m_settingsChanged = false;
   bool m_restartNeeded = false;
+  // Some entry of m_copiedFiles is marked and not yet deleted.
   bool m_markedForDeletion = false;
   // Lines of the last listing that were not plain 8.3 names, as received: left out of the
   // lists, kept here for the caller to report.
@@ -184,14 +214,30 @@ class CQVDevice : public CHIDDevice {
   DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
-  bool ReadListing(int language, bool folderMode);
+  static bool SaysNoSuchFile(const Reply& reply);
+  // The files of the current folder, which is the user-definition folder, into m_userFolderFiles.
+  bool ListUserFolder();
+  // A null target is a failure.
+  bool ListInto(std::vector<DIRFILEDEF>* target, bool folderMode);
+  bool ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode);
   std::vector<DIRFILEDEF>* ListingTarget(int language, bool folderMode);
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
-  bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath);
+  bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& copied);
+  // The size of `name`, or that the recorder says it holds no such file ("FN"); neither when the
+  // query failed.
+  struct FileSizeReply {
+    std::optional<std::uint32_t> size;
+    bool absent = false;
+  };
+  FileSizeReply QueryFileSize(std::u16string_view name);
+  // Deletes one marked ride if the recorder still holds it as it was copied.
+  bool DeleteMarkedFile(DIRFILEDEF& entry);
+  void UpdateMarkedForDeletion();
+  void HoldRecorder(const std::u16string& serial);
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
-  bool SendFileBlocks(std::ifstream& local, int size, long long& sent);
+  bool SendFileBlocks(std::span<const std::uint8_t> bytes, int size, long long& sent);
   bool CopyUserFilesDown();
   void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
   bool SendUserFiles(const std::filesystem::path& folder);
@@ -212,6 +258,10 @@ class CQVDevice : public CHIDDevice {
   // The steps between 'c' and 'q'; true when the coefficients were taken.
   bool CalibrateInTouchMode();
   qv::TouchPoint TouchAt(qv::TouchPoint target);
+
+  // The serial number of the recorder whose record the copy holds, and whose rides
+  // m_copiedFiles lists; empty until a record was taken.
+  std::u16string m_recorderSerial;
 };
 
 // The file work of an update run, in the recorder's root: marked measurements and root files

@@ -76,6 +76,12 @@ std::optional<std::uint32_t> SizeFromReply(std::span<const std::uint8_t> text) {
 
 }  // namespace
 
+// The reply is "FN" CR, which the recorder gives for a name it does not hold, whatever number of
+// lines the command waited for.
+bool CQVDevice::SaysNoSuchFile(const Reply& reply) {
+  return reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r';
+}
+
 DEVREPLY CQVDevice::NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum,
                                  std::uint32_t timeoutMs, Reply& reply) {
   std::string payload{static_cast<char>(command), ' '};
@@ -124,16 +130,20 @@ void CQVDevice::FileListingLine(const std::u16string& line, std::vector<DIRFILED
 }
 
 bool CQVDevice::ReadDir(int language, bool folderMode) {
+  return ListInto(ListingTarget(language, folderMode), folderMode);
+}
+
+bool CQVDevice::ListUserFolder() { return ListInto(&m_userFolderFiles, true); }
+
+bool CQVDevice::ListInto(std::vector<DIRFILEDEF>* target, bool folderMode) {
   QV_TRACE("Read current  Dir\n");
-  if (ReadListing(language, folderMode)) return true;
+  if (target != nullptr && ReadListing(*target, folderMode)) return true;
   QV_TRACE("Read Dir not successfull\n");
   return false;
 }
 
-bool CQVDevice::ReadListing(int language, bool folderMode) {
-  std::vector<DIRFILEDEF>* target = ListingTarget(language, folderMode);
-  if (target == nullptr) return false;
-  target->clear();
+bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
+  target.clear();
   if (!folderMode) {
     m_rootMeasFiles.clear();
     m_rootDirs.clear();
@@ -157,7 +167,7 @@ bool CQVDevice::ReadListing(int language, bool folderMode) {
       return false;
     }
     for (std::uint8_t b : block)
-      if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, *target, folderMode);
+      if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, target, folderMode);
   }
   // Not a single block: the recorder did not answer, which says nothing about the folder. A
   // bridge that went away cut the listing short rather than ended it.
@@ -166,20 +176,23 @@ bool CQVDevice::ReadListing(int language, bool folderMode) {
   return false;
 }
 
-std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
+std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) { return QueryFileSize(name).size; }
+
+CQVDevice::FileSizeReply CQVDevice::QueryFileSize(std::u16string_view name) {
   QV_TRACE("Get file size=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   Reply reply;
-  std::optional<std::uint32_t> size;
+  FileSizeReply result;
   const int minimum = bytes ? static_cast<int>(bytes->size()) + 9 : 0;
   if (bytes && NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) == DEVREPLY_DONE)
-    size = SizeFromReply(std::span(reply.buffer).first(reply.count));
-  if (!size) {
+    result.size = SizeFromReply(std::span(reply.buffer).first(reply.count));
+  if (!result.size) {
     QV_TRACE("File size not successfull\n");
-    return std::nullopt;
+    result.absent = SaysNoSuchFile(reply);
+    return result;
   }
-  QV_TRACE("file size=" + qv::FormatInt(*size) + "\n");
-  return size;
+  QV_TRACE("file size=" + qv::FormatInt(*result.size) + "\n");
+  return result;
 }
 
 bool CQVDevice::ChangeDir(std::u16string_view name) {
@@ -221,8 +234,7 @@ bool CQVDevice::DeleteFile(std::u16string_view name) {
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   Reply reply;
   const DEVREPLY r = bytes ? NamedCommand(kDelete, *bytes, 1, 2, kFileTimeoutMs, reply) : DEVREPLY_NONE;
-  if (r == DEVREPLY_DONE || (reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r'))
-    return true;
+  if (r == DEVREPLY_DONE || SaysNoSuchFile(reply)) return true;
   QV_TRACE("Delete file not successfull\n");
   return false;
 }

@@ -51,6 +51,21 @@ void RemoveNamesakes(const std::filesystem::path& folder, const std::filesystem:
   for (const std::filesystem::path& path : namesakes) std::filesystem::remove(path, error);
 }
 
+// The marks of a listing read before, carried into the new one. A ride copied again under its
+// name and size keeps its mark; a marked ride the read did not get to stays marked, as the
+// deletion checks its size first; a name that now holds another size is another ride.
+void KeepMarks(const std::vector<DIRFILEDEF>& before, std::vector<DIRFILEDEF>& now) {
+  for (const DIRFILEDEF& old : before) {
+    if (!old.marked || old.done) continue;
+    const auto same = std::find_if(now.begin(), now.end(), [&old](const DIRFILEDEF& entry) { return entry.name == old.name; });
+    if (same == now.end()) {
+      now.push_back(old);
+    } else if (same->size == old.size) {
+      same->marked = true;
+    }
+  }
+}
+
 }  // namespace
 
 bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::u16string_view recorderFolder,
@@ -58,6 +73,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
   if (!ConnectIfNeeded()) return false;
   SetDateTime(LocalNow());
   if (!ChangeDir(recorderFolder)) return false;
+  const std::vector<DIRFILEDEF> before = std::move(m_copiedFiles);
   m_copiedFiles.clear();
   const std::u16string title = std::u16string(g_UIText[qv::TextId::Loading]) + u" " + std::u16string(g_UIText[qv::TextId::Measurements]);
   ShowProgress(progress, title + u"...");
@@ -69,10 +85,13 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
       const std::u16string& name = m_dirFiles[static_cast<std::size_t>(i)].name;
       ShowProgress(progress, title + u" ( " + ProgressNumber(i + 1) + u"/" + ProgressNumber(count) + u" )");
       const std::optional<std::filesystem::path> local = LocalCopyPath(localFolder, name);
-      if (!local || !ReadFile(name, *local)) break;
-      m_copiedFiles.push_back({name, false, false});
+      std::uint32_t size = 0;
+      if (!local || !ReadFile(name, *local, size)) break;
+      m_copiedFiles.push_back({name, false, false, size});
     }
   }
+  KeepMarks(before, m_copiedFiles);
+  UpdateMarkedForDeletion();
   const bool back = ChangeDir(kParent);
   CloseTransfer();
   return listed && back;
@@ -82,7 +101,7 @@ bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
   if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
-  const bool copied = ReadDir(-1, false) && CopyUserFilesDown();
+  const bool copied = ListUserFolder() && CopyUserFilesDown();
   return ChangeDir(kParent) && copied;
 }
 
@@ -90,7 +109,7 @@ bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
 // images whether or not its copy succeeded (a failed copy leaves the earlier local file).
 bool CQVDevice::CopyUserFilesDown() {
   const std::filesystem::path folder = qv::UserDefinitionFolder();
-  for (const DIRFILEDEF& entry : m_rootFiles) {
+  for (const DIRFILEDEF& entry : m_userFolderFiles) {
     const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
     if (!local) return false;
     const bool copied = ReadFile(entry.name, *local);
@@ -112,7 +131,7 @@ bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
   if (!ConnectIfNeeded()) return false;
   ShowProgress(progress, g_UIText[qv::TextId::WritingUserSettings]);
   if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
-  const bool ok = ReadDir(-1, false) && SendUserFiles(qv::UserDefinitionFolder());
+  const bool ok = ListUserFolder() && SendUserFiles(qv::UserDefinitionFolder());
   ChangeDir(kParent);
   if (!ok) CloseTransfer();
   return ok;
@@ -152,14 +171,37 @@ bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
   bool ok = true;
   for (DIRFILEDEF& entry : m_copiedFiles) {
     if (!ok) break;
-    if (!entry.marked || entry.done) continue;
-    entry.done = DeleteFile(entry.name);
-    ok = entry.done;
+    if (entry.marked && !entry.done) ok = DeleteMarkedFile(entry);
   }
-  m_markedForDeletion = !ok;
+  UpdateMarkedForDeletion();
   const bool back = ChangeDir(kParent);
   CloseTransfer();
   return ok && back;
+}
+
+// Only the ride that was copied goes: a name that now holds another size holds a ride recorded
+// since, which the user has not seen. Either way, nothing of the marked ride is left to delete.
+bool CQVDevice::DeleteMarkedFile(DIRFILEDEF& entry) {
+  const FileSizeReply held = QueryFileSize(entry.name);
+  if (held.absent || (held.size && *held.size != entry.size)) {
+    entry.done = true;
+    return true;
+  }
+  if (!held.size) return false;
+  entry.done = DeleteFile(entry.name);
+  return entry.done;
+}
+
+bool CQVDevice::MarkForDeletion(std::size_t index) {
+  if (index >= m_copiedFiles.size()) return false;
+  m_copiedFiles[index].marked = true;
+  UpdateMarkedForDeletion();
+  return true;
+}
+
+void CQVDevice::UpdateMarkedForDeletion() {
+  m_markedForDeletion = std::any_of(m_copiedFiles.begin(), m_copiedFiles.end(),
+                                    [](const DIRFILEDEF& entry) { return entry.marked && !entry.done; });
 }
 
 bool CQVDevice::HasParameterFile() {

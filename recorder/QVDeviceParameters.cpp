@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/ByteWriter.h"
+#include "base/FileSystem.h"
+#include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "platform/Clock.h"
 #include "recorder/QVDevice.h"
@@ -19,6 +21,13 @@ constexpr std::size_t kMaxRecordChunk = 245;
 constexpr std::size_t kChunkHeader = 5;  // 'w', offset, length and the first record byte
 // The recorder takes the extension (record bytes from 1041 on) under this offset.
 constexpr std::uint16_t kExtensionWireOffset = 1045;
+
+// `record` read as the parameter block of a recorder of firmware `version`.
+bool DecodeRecord(std::span<const std::uint8_t> record, float version, CTMLItemParameters& block) {
+  block.m_version = version;
+  block.m_oldFormat = version < qv::kFirmwareNewLayout;
+  return block.Decode(record);
+}
 
 }  // namespace
 
@@ -40,14 +49,40 @@ bool CQVDevice::ReadRecord(std::span<std::uint8_t> record) {
 
 // The record is decoded on the side first: a record that does not parse changes nothing.
 bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) {
-  const bool oldFormat = version < qv::kFirmwareNewLayout;
   CTMLItemParameters probe;
-  probe.m_version = version;
-  probe.m_oldFormat = oldFormat;
-  if (!probe.Decode(record)) return false;
+  if (!DecodeRecord(record, version, probe)) return false;
   m_intern.m_version = version;
-  m_intern.m_oldFormat = oldFormat;
-  return m_intern.SetData(record) && m_intern.Parse();
+  m_intern.m_oldFormat = probe.m_oldFormat;
+  if (!m_intern.SetData(record) || !m_intern.Parse()) return false;
+  HoldRecorder(m_intern.GetSerialNumber());
+  return true;
+}
+
+// What was read from another recorder is not this one's: its rides with their marks, and the
+// user files of its that the local user-definition folder holds, which would go up with the next
+// write.
+void CQVDevice::HoldRecorder(const std::u16string& serial) {
+  if (serial == m_recorderSerial) return;
+  m_recorderSerial = serial;
+  m_copiedFiles.clear();
+  UpdateMarkedForDeletion();
+  qv::RemoveFilesIn(qv::UserDefinitionFolder());
+}
+
+CQVDevice::ConnectedRecorder CQVDevice::IdentifyConnectedRecorder() {
+  const float version = GetVersion();
+  if (version == kNoVersion) return {RecorderMatch::kSilent, {}};
+  std::vector<std::uint8_t> record(CTMLItemParameters::RecordLength(version));
+  if (!ReadRecord(record)) {
+    // Bytes of the record may still come: they must not be taken for the next answer.
+    Close();
+    return {RecorderMatch::kUnreadable, {}};
+  }
+  CTMLItemParameters probe;
+  if (!DecodeRecord(record, version, probe)) return {RecorderMatch::kUnreadable, {}};
+  std::u16string serial = probe.GetSerialNumber();
+  const RecorderMatch match = HoldsRecorder() && serial == m_recorderSerial ? RecorderMatch::kHeld : RecorderMatch::kOther;
+  return {match, std::move(serial)};
 }
 
 bool CQVDevice::ReadParameters(platform::Progress* progress) {

@@ -18,6 +18,11 @@ namespace {
 
 constexpr char16_t kParent[] = u"..";
 constexpr std::uint32_t kRootUploadPauseMs = 300;
+// How long a recorder may take to answer once its firmware was started, and how often it is asked.
+constexpr std::uint32_t kFirmwareStartMs = 5000;
+constexpr std::uint32_t kFirmwareStartPollMs = 250;
+// The queue of the root folder, beside those of the language folders.
+constexpr int kRootFolder = -1;
 // Asks the version table for every image and language the program knows.
 constexpr float kEveryVersion = 999.9f;
 // Sets numbered from here on have tiles of their own to upload.
@@ -53,18 +58,34 @@ void QueueImage(CQVDevice& device, int image, int language) {
                                device.m_intern.GetImageFileSize(image, language));
 }
 
-// The tiles of user sets flagged for `language`; a flag is cleared once its tile is queued.
+// The user sets whose tiles are still to be sent for `language`.
+template <typename Visit>
+void ForEachFlaggedTile(CQVInternStruct& intern, int language, Visit visit) {
+  const int count = std::min<int>(intern.m_limitSetCount, CTMLItemParameters::kLimitSetSlots);
+  for (int h = 0; h < count; ++h) {
+    GWSDEF& set = intern.m_limitSets[static_cast<std::size_t>(h)];
+    std::uint8_t& flag = set.tileFlags[static_cast<std::size_t>(language)];
+    if (set.number >= kFirstUploadedTile && flag != 0) visit(set, flag);
+  }
+}
+
+// The flagged tiles of `language`. The flags stay until the tiles went up, so that a tile
+// whose upload failed is queued again by the next adaption.
 void QueueUserTiles(CQVDevice& device, int language) {
   CQVInternStruct& intern = device.m_intern;
   if (intern.m_limitSetCount > CTMLItemParameters::kLimitSetSlots) intern.m_limitSetCount = kFactorySetCount;
-  for (int h = 0; h < intern.m_limitSetCount; ++h) {
-    GWSDEF& set = intern.m_limitSets[static_cast<std::size_t>(h)];
-    std::uint8_t& flag = set.tileFlags[static_cast<std::size_t>(language)];
-    if (set.number < kFirstUploadedTile || flag == 0) continue;
+  ForEachFlaggedTile(intern, language, [&device, language](const GWSDEF& set, std::uint8_t&) {
     QueueImage(device, set.number, language);
     device.m_restartNeeded = true;
-    flag = 0;
-  }
+  });
+}
+
+// `path` went up into the folder of `language`: the sets whose tile it is have it there now.
+void TileSent(CQVDevice& device, int language, const std::filesystem::path& path) {
+  CQVInternStruct& intern = device.m_intern;
+  ForEachFlaggedTile(intern, language, [&intern, language, &path](const GWSDEF& set, std::uint8_t& flag) {
+    if (intern.GetImagePath(set.number, language) == path) flag = 0;
+  });
 }
 
 // Every image whose index name the recorder's folder of `language` does not list.
@@ -84,18 +105,23 @@ void QueueMissingImages(CQVDevice& device, int language) {
   }
 }
 
-// Sends the queue's files in order while each succeeds; only what was sent leaves the queue.
-bool UploadQueue(CQVDevice& device, std::vector<UPLOADFILEDEF>& queue, platform::Progress* progress,
-                 std::uint32_t pauseMs) {
+// Sends the queue of `language`'s folder, or of the root (kRootFolder), into the current
+// folder in order while each file succeeds. Only what was sent leaves the queue; a user-set
+// tile that went up is no longer to be sent.
+bool UploadQueue(CQVDevice& device, int language, platform::Progress* progress) {
+  const bool root = language == kRootFolder;
+  std::vector<UPLOADFILEDEF>& queue =
+      root ? device.m_uploadFiles : device.m_langUploadFiles[static_cast<std::size_t>(language)];
   std::size_t sent = 0;
   bool ok = true;
-  while (ok && sent < queue.size()) {
+  for (; sent < queue.size(); ++sent) {
     const UPLOADFILEDEF& entry = queue[sent];
     ShowProgress(progress, TransferProgressText(device.m_progressDone, device.m_progressTotal, qv::TextId::Settings));
     ok = device.WriteFile(entry.path, qv::PathToUtf16(entry.path.filename()), entry.size);
-    if (pauseMs != 0) platform::Sleep(pauseMs);
+    if (root) platform::Sleep(kRootUploadPauseMs);
     device.m_progressDone += entry.size;
-    if (ok) ++sent;
+    if (!ok) break;
+    if (!root) TileSent(device, language, entry.path);
   }
   queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(sent));
   return ok;
@@ -153,11 +179,23 @@ bool QueueIndexFiles(CQVDevice& device) {
 bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     if (!device.ChangeDir(RecorderFolderName(language))) return false;
-    const bool uploaded =
-        UploadQueue(device, device.m_langUploadFiles[static_cast<std::size_t>(language)], progress, 0);
+    const bool uploaded = UploadQueue(device, language, progress);
     if (!device.ChangeDir(kParent) || !uploaded) return false;
   }
   return true;
+}
+
+// A recorder that gave no version before the run can be told apart once its firmware runs,
+// which after a flash takes a moment.
+bool IsAnotherRecorder(CQVDevice& device) {
+  if (!device.HoldsRecorder()) return false;
+  const std::uint32_t start = platform::TickCount();
+  for (;;) {
+    const CQVDevice::RecorderMatch match = device.IdentifyConnectedRecorder().match;
+    if (match != CQVDevice::RecorderMatch::kSilent) return match == CQVDevice::RecorderMatch::kOther;
+    if (platform::TickCount() - start >= kFirmwareStartMs) return false;
+    platform::Sleep(kFirmwareStartPollMs);
+  }
 }
 
 }  // namespace
@@ -171,6 +209,12 @@ bool CQVDevice::AddLanguageUploadFile(int language, const std::filesystem::path&
   if (language < 0 || language >= qv::kRecorderLanguages) return false;
   Enqueue(m_langUploadFiles[static_cast<std::size_t>(language)], m_uploadBytes, path, size);
   return true;
+}
+
+void CQVDevice::ClearUploadQueues() {
+  m_uploadFiles.clear();
+  for (auto& queue : m_langUploadFiles) queue.clear();
+  m_uploadBytes = 0;
 }
 
 int CQVDevice::CountMarkedFiles() const {
@@ -201,13 +245,15 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
 }
 
 bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
+  // The settings and deletions held are only for the recorder they came from.
+  if (IsAnotherRecorder(device)) return false;
   bool ok = DeleteMarked(device, progress);
   if (!device.MakeDir(qv::kUserDefinitionFolderName)) ok = false;
   ShowProgress(progress,
                std::u16string(g_UIText[qv::TextId::Loading]) + u" " + std::u16string(g_UIText[qv::TextId::Settings]));
   const bool indexFilesQueued = QueueIndexFiles(device);
   if (ok) ok = UploadLanguageQueues(device, progress);
-  if (ok) ok = UploadQueue(device, device.m_uploadFiles, progress, kRootUploadPauseMs);
+  if (ok) ok = UploadQueue(device, kRootFolder, progress);
   device.CloseTransfer();
   const bool written = device.WriteParameters(progress);
   device.m_uploadBytes = QueuedBytes(device.m_uploadFiles);
@@ -219,10 +265,14 @@ bool CQVDevice::UpdateDevice(bool withFirmware, platform::Progress* progress) {
   std::optional<CIntelHexImage> firmware;
   if (withFirmware && !(firmware = LoadFirmwareImage())) return false;
   const float version = GetVersion();
-  m_intern.m_version = version;
-  m_intern.m_oldFormat = version < qv::kFirmwareNewLayout;
-  if (m_intern.m_oldFormat) m_intern.Parse();
-  if (version != kNoVersion) CloseTransfer();
+  // A recorder that gave no version says nothing about the layout: the copy keeps the one it
+  // was read in, rather than being re-read as an old record and garbled.
+  if (version != kNoVersion) {
+    m_intern.m_version = version;
+    m_intern.m_oldFormat = version < qv::kFirmwareNewLayout;
+    if (m_intern.m_oldFormat) m_intern.Parse();
+    CloseTransfer();
+  }
   m_progressTotal = 1 + (firmware ? static_cast<int>(firmware->Size()) : 0) + CountMarkedFiles() + m_uploadBytes;
   m_progressDone = 0;
   bool ok = true;

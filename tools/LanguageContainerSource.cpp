@@ -91,7 +91,9 @@ std::string ContainerDataSource(const ContainerResources& resources) {
     source += "extern \"C\" const unsigned char " + symbol + "[" + qv::FormatInt(static_cast<long long>(bytes.size())) + "] = {";
     for (std::size_t index = 0; index < bytes.size(); ++index) {
       source += index % 16 == 0 ? "\n   " : "";
-      source += " " + qv::FormatInt(bytes[index]) + ",";
+      source += ' ';
+      source += qv::FormatInt(bytes[index]);
+      source += ',';
     }
     source += "\n};\n";
   }

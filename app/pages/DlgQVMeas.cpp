@@ -13,11 +13,13 @@
 #include "app/MeasurementStore.h"
 #include "app/RecorderProgressWindow.h"
 #include "app/pages/PageTemplate.h"
+#include "base/AtomicFile.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
+#include "measdata/TMLActiveSetName.h"
 #include "measdata/TMLFile.h"
 #include "platform/ButtonST.h"
 #include "platform/DialogUnits.h"
@@ -247,7 +249,7 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   std::error_code error;
   std::filesystem::create_directories(temp, error);
   qv::RemoveFilesIn(temp);
-  const bool read = (m_device->m_settingsRead || m_device->ReadParameters(progress.get())) &&
+  const bool read = ReadSettingsOfConnectedRecorder(progress.get()) &&
                     m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
   progress->Hide();
   if (!read) {
@@ -263,6 +265,13 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   // that the recorder holds more.
   if (m_device->m_copiedFiles.size() < m_device->m_dirFiles.size())
     Message(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+}
+
+// Settings read earlier in the run are used again only while their recorder is the one
+// connected: another recorder's rides are evaluated with their own recorder's calibration.
+bool CDlgQVMeas::ReadSettingsOfConnectedRecorder(platform::Progress* progress) {
+  if (m_device->m_settingsRead && m_device->IdentifyConnectedRecorder().match == CQVDevice::RecorderMatch::kHeld) return true;
+  return m_device->ReadParameters(progress);
 }
 
 void CDlgQVMeas::ClearRecorderList() {
@@ -293,9 +302,11 @@ void CDlgQVMeas::ShowSkippedNames(std::size_t count) {
                                       kRecorderList.width, kSkippedNoteHeight}));
 }
 
+std::size_t CDlgQVMeas::RecorderIndex(const QListWidgetItem& item) { return item.data(kEntryRole).toULongLong(); }
+
 DIRFILEDEF* CDlgQVMeas::RecorderEntry(const QListWidgetItem& item) const {
   if (m_device == nullptr) return nullptr;
-  const qulonglong index = item.data(kEntryRole).toULongLong();
+  const std::size_t index = RecorderIndex(item);
   return index < m_device->m_copiedFiles.size() ? &m_device->m_copiedFiles[index] : nullptr;
 }
 
@@ -326,34 +337,33 @@ void CDlgQVMeas::OnTransfer() {
   }
   const CMeasurementStore store(g_MeasFolder);
   const std::u16string setName = m_device != nullptr ? m_device->m_intern.GetActiveLimitSetName() : std::u16string();
-  CTMLFile file;
   for (const QListWidgetItem* item : selected) {
-    DIRFILEDEF* entry = RecorderEntry(*item);
+    const DIRFILEDEF* entry = RecorderEntry(*item);
     if (entry == nullptr || entry->marked) continue;
     const std::optional<std::filesystem::path> stored = store.TakeIn(TempCopy(*entry));
     if (!stored) continue;
-    // The save replaces the file only once it is written whole; a file that does not load or
-    // save stays as it was moved.
-    if (file.Load(*stored, kLoadAll)) {
-      file.m_parameters.SetActiveLimitSetName(setName);
-      file.Save();
-    }
+    AddActiveSetName(*stored, setName);
     m_savedList->setCurrentItem(AddSavedEntry(item->text(), stored->filename()));
-    entry->marked = true;
-    m_device->m_markedForDeletion = true;
+    m_device->MarkForDeletion(RecorderIndex(*item));
   }
   FillRecorderList();
+}
+
+// The stored ride keeps every byte the recorder wrote, records this program does not know or
+// cannot read included: the set name is spliced in, and a file it cannot be put into stays as
+// it was copied. The file is replaced only once written whole.
+void CDlgQVMeas::AddActiveSetName(const std::filesystem::path& stored, std::u16string_view name) {
+  if (name.empty()) return;
+  const auto bytes = qv::ReadWholeFile(stored, CQVDevice::kMaxRecorderFileSize);
+  if (!bytes) return;
+  if (const auto named = WithActiveSetName(*bytes, name)) qv::SaveFileAtomic(stored, *named);
 }
 
 void CDlgQVMeas::OnMarkForDeletion() {
   const std::vector<QListWidgetItem*> selected = SelectedRecorderItems();
   if (!ConfirmDeletion(!selected.empty())) return;
-  for (const QListWidgetItem* item : selected) {
-    if (DIRFILEDEF* entry = RecorderEntry(*item)) {
-      entry->marked = true;
-      m_device->m_markedForDeletion = true;
-    }
-  }
+  for (const QListWidgetItem* item : selected)
+    if (RecorderEntry(*item) != nullptr) m_device->MarkForDeletion(RecorderIndex(*item));
   FillRecorderList();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "app/pages/PageFit.h"
@@ -17,6 +18,9 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 struct DIRFILEDEF;
+namespace platform {
+class Progress;
+}
 
 class CDlgQVMeas : public QWidget {
  public:
@@ -38,6 +42,8 @@ class CDlgQVMeas : public QWidget {
   // Re-labels the open measurement's saved entry with its title, which the report page may
   // have changed.
   void UpdateSelectedEntry();
+  // The recorder list from the recorder object's copied entries that are not marked.
+  void FillRecorderList();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,14 +57,16 @@ class CDlgQVMeas : public QWidget {
   void OnOpenSaved();
   void OnDeleteSaved();
 
-  // The recorder list from the recorder object's copied entries that are not marked.
-  void FillRecorderList();
+  bool ReadSettingsOfConnectedRecorder(platform::Progress* progress);
   void ClearRecorderList();
   // The line under the recorder list that says how many names of the recorder were skipped.
   void ShowSkippedNames(std::size_t count);
   // The recorder entry an item of the recorder list stands for; null when the recorder object
   // no longer holds it.
   DIRFILEDEF* RecorderEntry(const QListWidgetItem& item) const;
+  // The index into the recorder object's copied entries that an item of the recorder list holds.
+  static std::size_t RecorderIndex(const QListWidgetItem& item);
+  static void AddActiveSetName(const std::filesystem::path& stored, std::u16string_view name);
   std::vector<QListWidgetItem*> SelectedRecorderItems() const;
   QListWidgetItem* AddSavedEntry(const QString& title, const std::filesystem::path& name);
   const std::filesystem::path* SavedName(const QListWidgetItem& item) const;

@@ -141,6 +141,20 @@ void ShowInEdit(QLineEdit& edit, std::u16string_view text, int maxLength) {
   edit.setText(ToQt(text));
 }
 
+// Whether the measurement file at `path` holds the ID and the lift texts that `measurement`
+// holds in the records the page lets the user edit.
+bool FileHoldsEditedTexts(const std::filesystem::path& path, const CTMLFile& measurement) {
+  CTMLFile saved;
+  if (!saved.Load(path, kLoadIndex | kLoadSiblings | kLoadLiftInfo)) return false;
+  if (measurement.m_index.m_valid && saved.m_index.m_extendedID != measurement.m_index.m_extendedID) return false;
+  if (!measurement.m_liftInfo.m_valid) return true;
+  const CTMLItemLiftInfo& kept = saved.m_liftInfo;
+  const CTMLItemLiftInfo& typed = measurement.m_liftInfo;
+  return kept.m_valid && std::all_of(std::begin(kLiftEdits), std::end(kLiftEdits), [&](const LiftEdit& edit) {
+           return (kept.*edit.get)() == (typed.*edit.get)();
+         }) && kept.GetComment() == typed.GetComment();
+}
+
 // The comment edit separates lines by LF; the record keeps them as CR LF.
 std::u16string WithCrLf(const QString& text) {
   QString converted = text;
@@ -233,31 +247,41 @@ void CDlgQVReport::SetControlTexts() {
 }
 
 void CDlgQVReport::ShowResults(bool enable) {
-  m_controls.at(kSaveButton)->setEnabled(enable);
-  m_controls.at(kReportButton)->setEnabled(enable);
-  // Without a ride's results the vibration dialog would show nothing.
-  m_controls.at(kVibrationButton)->setEnabled(enable);
+  const bool figures = enable && m_measurement != nullptr && HasTrueFigures(*m_measurement);
+  m_controls.at(kSaveButton)->setEnabled(figures);
+  m_controls.at(kReportButton)->setEnabled(figures);
+  // Without a ride's figures the vibration dialog would show nothing.
+  m_controls.at(kVibrationButton)->setEnabled(figures);
   ShowLiftData();
-  for (const int id : kEdits) m_controls.at(id)->setEnabled(enable);
+  // An edit is offered only when its record is one that a save writes.
+  Edit(kIdEdit)->setEnabled(figures && IdStorable());
+  for (const LiftEdit& edit : kLiftEdits) Edit(edit.id)->setEnabled(figures && LiftDataStorable());
+  m_comment->setEnabled(figures && LiftDataStorable());
   ShowFigures();
 }
 
+bool CDlgQVReport::IdStorable() const { return m_measurement != nullptr && m_measurement->m_index.m_valid; }
+
+bool CDlgQVReport::LiftDataStorable() const { return m_measurement != nullptr && m_measurement->m_liftInfo.m_valid; }
+
 // The page's own filling of the edits raises no change: what it shows is what the records hold.
+// An edit whose record is not valid shows nothing rather than another measurement's text.
 void CDlgQVReport::ShowLiftData() {
   std::vector<QSignalBlocker> blockers;
   blockers.reserve(kEdits.size());
   for (const int id : kEdits) blockers.emplace_back(m_controls.at(id));
-  if (m_measurement != nullptr && m_measurement->m_index.m_valid) {
-    const CTMLItemLiftInfo& lift = m_measurement->m_liftInfo;
+  if (IdStorable()) {
     m_title->setTitle(TitleText(m_measurement->GetTitle()));
     ShowInEdit(*Edit(kIdEdit), m_measurement->m_index.GetID(), kIdLength);
+  } else {
+    m_title->setTitle(TitleText(g_UIText[TextId::NoMeasurementSelected]));
+    Edit(kIdEdit)->clear();
+  }
+  if (LiftDataStorable()) {
+    const CTMLItemLiftInfo& lift = m_measurement->m_liftInfo;
     for (const LiftEdit& edit : kLiftEdits) ShowInEdit(*Edit(edit.id), (lift.*edit.get)(), edit.maxLength);
     m_comment->setPlainText(ToQt(lift.GetComment()));
   } else {
-    // Without a measurement the edits show nothing, so that no typing moves another
-    // measurement's lift data into this one.
-    m_title->setTitle(TitleText(g_UIText[TextId::NoMeasurementSelected]));
-    Edit(kIdEdit)->clear();
     for (const LiftEdit& edit : kLiftEdits) Edit(edit.id)->clear();
     m_comment->clear();
   }
@@ -347,17 +371,21 @@ void CDlgQVReport::OnChangeComment() {
   m_measurement->m_modified = true;
 }
 
+// Success is told only when the file, read again, holds every text the page let the user type.
 void CDlgQVReport::OnSave() {
   if (m_measurement == nullptr) return;
-  if (m_measurement->Save()) {
+  if (m_measurement->Save() && FileHoldsEditedTexts(m_measurement->m_path, *m_measurement)) {
     platform::MessageBox(g_UIText[TextId::MeasurementSaved], g_UIText[TextId::CaptionNote], platform::PromptIcon::Information);
-  } else {
-    platform::MessageBox(g_UIText[TextId::MeasurementNotSaved], g_UIText[TextId::CaptionError], platform::PromptIcon::Error);
+    return;
   }
+  // What the file lacks is still only in memory: the exit question is to ask about it.
+  m_measurement->m_modified = true;
+  platform::MessageBox(g_UIText[TextId::MeasurementNotSaved], g_UIText[TextId::CaptionError], platform::PromptIcon::Error);
 }
 
 void CDlgQVReport::OnReport() {
-  if (m_measurement == nullptr) return;
+  // The button follows the last refresh; the report itself never stands on a default unit table.
+  if (m_measurement == nullptr || !HasTrueFigures(*m_measurement)) return;
   const ReportProjectFile project;
   m_report.RunReportJob(project.Path(), *m_measurement, m_mainChart);
 }

@@ -40,6 +40,9 @@ class CDlgQVReport : public QWidget {
  private:
   void CreateControls();
   void SetControlTexts();
+  // Whether the open measurement has the record that a save writes the ID, or the lift data, into.
+  bool IdStorable() const;
+  bool LiftDataStorable() const;
   void ShowLiftData();
   void ShowFigures();
   void ClearFigures();

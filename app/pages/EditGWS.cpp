@@ -12,10 +12,14 @@ void CEditGWS::SetValue(double value) {
   m_value = value;
   m_valid = true;
   Show();
+  m_given = Given{text(), value};
 }
 
 double CEditGWS::GetValue() {
-  if (const auto parsed = ParseLimitText(text().toStdU16String(), m_decimalComma)) m_value = *parsed;
+  const QString typed = text();
+  // The shown digits are rounded: read back, they would move a limit nobody touched.
+  if (m_given && typed == m_given->text) return m_value = m_given->value;
+  if (const auto parsed = ParseLimitText(typed.toStdU16String())) m_value = *parsed;
   return m_value;
 }
 
@@ -34,5 +38,5 @@ void CEditGWS::Show() {
 }
 
 void CEditGWS::OnChange(const QString& text) {
-  m_valid = ParseLimitText(text.toStdU16String(), m_decimalComma).has_value();
+  m_valid = ParseLimitText(text.toStdU16String()).has_value();
 }

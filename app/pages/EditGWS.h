@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QString>
+#include <optional>
 
 class CEditGWS : public QLineEdit {
  public:
@@ -13,7 +15,8 @@ class CEditGWS : public QLineEdit {
   // Shows `value` as a number in use.
   void SetValue(double value);
 
-  // Parses the text; a number becomes the value. Returns the value, the last one that parsed.
+  // While the text is the one SetValue showed, the value given there, exactly; otherwise the
+  // text's number becomes the value. Returns the value, the last one that parsed.
   double GetValue();
   // Shows the text's number with the edit's decimals, or empties the edit when it holds none.
   void UpdateText();
@@ -29,8 +32,15 @@ class CEditGWS : public QLineEdit {
   void OnChange(const QString& text);
   void Show();
 
+  // What SetValue showed, and the value behind its rounded digits.
+  struct Given {
+    QString text;
+    double value;
+  };
+
   int m_decimals = 0;
   double m_value = 0.0;
+  std::optional<Given> m_given;
   bool m_valid = false;
   bool m_decimalComma = false;
 };

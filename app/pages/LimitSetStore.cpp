@@ -1,6 +1,7 @@
 // The limit-value sets page's stores into the parameter copy and the user-definition folder.
 #include "app/pages/LimitSetStore.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "base/FolderPaths.h"
@@ -39,9 +40,15 @@ std::filesystem::path UserTilePath(int number) {
 
 bool DeleteLimitSetAndTile(CQVInternStruct& intern, std::size_t index) {
   if (index >= intern.m_limitSetCount || index >= CTMLItemParameters::kLimitSetSlots) return false;
-  std::error_code error;
-  std::filesystem::remove(UserTilePath(intern.m_limitSets[index].number), error);
+  const int number = intern.m_limitSets[index].number;
   intern.DeleteLimitSet(index);
+  // Sets read from a recorder may share a number, and with it the tile file.
+  const std::size_t remaining = std::min<std::size_t>(intern.m_limitSetCount, CTMLItemParameters::kLimitSetSlots);
+  const auto first = intern.m_limitSets.begin();
+  const bool shared = std::any_of(first, first + static_cast<std::ptrdiff_t>(remaining),
+                                  [number](const GWSDEF& set) { return set.number == number; });
+  std::error_code error;
+  if (!shared) std::filesystem::remove(UserTilePath(number), error);
   intern.ComputeThresholds(false);
   return true;
 }

@@ -18,8 +18,9 @@ int EditLanguage(const CQVInternStruct& intern);
 // The tile file of the set numbered `number` in the local user-definition folder.
 std::filesystem::path UserTilePath(int number);
 
-// Deletes set `index` and its tile file (a missing file is no error), then recomputes the
-// thresholds. False, nothing changed, for an index not below the set count.
+// Deletes set `index`, and its tile file when no remaining set has its number (a missing file is
+// no error), then recomputes the thresholds. False, nothing changed, for an index not below the
+// set count.
 bool DeleteLimitSetAndTile(CQVInternStruct& intern, std::size_t index);
 
 // Stores the edited set at `index`, or appends it when `isNew` (numbered as the block numbers new sets).

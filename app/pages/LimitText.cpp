@@ -6,11 +6,7 @@
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 
-std::optional<float> ParseLimitText(std::u16string_view text, bool decimalComma) {
-  std::string ascii = qv::Utf16ToAscii(text);
-  if (decimalComma) std::replace(ascii.begin(), ascii.end(), ',', '.');
-  return qv::ParseLeadingFloat(ascii);
-}
+std::optional<float> ParseLimitText(std::u16string_view text) { return qv::ParseFloat(qv::Utf16ToAscii(text)); }
 
 std::u16string FormatLimitText(double value, int decimals, bool decimalComma) {
   return qv::AsciiToUtf16(qv::ApplyDecimalComma(qv::FormatFixed(value, decimals), decimalComma));

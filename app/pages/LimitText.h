@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The number a typed text starts with, read as a 32-bit float (leading blanks skipped, whatever
-// follows ignored); with `decimalComma` a ',' counts as the decimal point. Nothing when no number
-// starts the text.
-std::optional<float> ParseLimitText(std::u16string_view text, bool decimalComma);
+// The number a typed text is, read as a 32-bit float: blanks around it allowed, ',' and '.' alike
+// as the decimal separator whatever the recorder's language writes (these texts have no thousands
+// separator). Nothing when the text holds anything else.
+std::optional<float> ParseLimitText(std::u16string_view text);
 
 // `value` with `decimals` digits after the separator, which is ',' with `decimalComma`.
 std::u16string FormatLimitText(double value, int decimals, bool decimalComma);

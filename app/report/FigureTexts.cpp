@@ -85,9 +85,11 @@ std::u16string NumberText(double value, int decimals, bool decimalComma) {
   return qv::AsciiToUtf16(qv::ApplyDecimalComma(qv::FormatFixed(std::fabs(value), decimals), decimalComma));
 }
 
-// Limit 0 is the 16-bit creep duration in samples, limits 1 to 10 the set's 32-bit raw limits.
-std::uint32_t RawLimit(const GWSDEF& set, int limit) {
-  return limit == 0 ? set.creepDurationRaw : set.rawLimits[static_cast<std::size_t>(limit - 1)];
+// Limit 0 is the 16-bit creep duration in samples, limits 1 to 10 the set's 32-bit raw limits,
+// which are signed numbers as the limit check compares them.
+std::int32_t RawLimit(const GWSDEF& set, int limit) {
+  if (limit == 0) return set.creepDurationRaw;
+  return static_cast<std::int32_t>(set.rawLimits[static_cast<std::size_t>(limit - 1)]);
 }
 
 FigureText MakeFigure(const FigureDefinition& definition, const Conversion& conversion, const CTMLItemResults& results,
@@ -100,17 +102,16 @@ FigureText MakeFigure(const FigureDefinition& definition, const Conversion& conv
   figure.minimumLimit = definition.minimumLimit;
   std::int32_t maximum = 0;
   std::int32_t minimum = 0;
+  // Written like the figure, by its magnitude: the text says what the check compares.
   if (definition.maximumLimit >= 0) {
-    const std::uint32_t limit = RawLimit(set, definition.maximumLimit);
+    maximum = RawLimit(set, definition.maximumLimit);
     figure.maximumEnabled = set.IsEnabled(definition.maximumLimit);
-    figure.maximumText = NumberText(conversion.Of(limit), conversion.decimals, decimalComma);
-    maximum = static_cast<std::int32_t>(limit);
+    figure.maximumText = NumberText(conversion.Of(maximum), conversion.decimals, decimalComma);
   }
   if (definition.minimumLimit >= 0) {
-    const std::uint32_t limit = RawLimit(set, definition.minimumLimit);
+    minimum = RawLimit(set, definition.minimumLimit);
     figure.minimumEnabled = set.IsEnabled(definition.minimumLimit);
-    figure.minimumText = NumberText(conversion.Of(limit), conversion.decimals, decimalComma);
-    minimum = static_cast<std::int32_t>(limit);
+    figure.minimumText = NumberText(conversion.Of(minimum), conversion.decimals, decimalComma);
   }
   figure.check = CheckLimits(raw, figure.maximumEnabled, maximum, figure.minimumEnabled, minimum);
   return figure;
@@ -167,6 +168,8 @@ FigureTexts ComputeFigureTexts(CTMLFile& file) {
   out.limitSetName = file.m_parameters.GetActiveLimitSetName();
   return out;
 }
+
+bool HasTrueFigures(const CTMLFile& file) { return file.m_results.m_valid && file.m_parameters.m_valid; }
 
 std::u16string VibrationAxisHeading(std::size_t axis) {
   return std::u16string(kVibrationAxes[axis]) + u"-" + std::u16string(g_UIText[qv::TextId::Acceleration]);

@@ -68,6 +68,10 @@ struct FigureTexts {
 // valid flags say.
 FigureTexts ComputeFigureTexts(CTMLFile& file);
 
+// Whether the ride's figures are true ones: its results and the parameter block that gives their
+// units are both valid. Only such a ride is reported, or saved from the report page.
+bool HasTrueFigures(const CTMLFile& file);
+
 // The text of a vibration value of 0.
 inline constexpr std::u16string_view kNotAvailable = u"N/A";
 

@@ -81,12 +81,9 @@ bool CReportJob::DefineResultFields(const FigureTexts& figures) {
   for (std::size_t k = 0; k < kReportResultNames.size(); ++k) {
     ok = DefineTextField(kResult, Prefixed(u"Einheit", kReportResultNames[k]), figures.figures[k].unit) && ok;
   }
-  // Vibration values only of a measurement with valid results: never those of another ride.
-  const bool valid = m_measurement->m_parameters.m_valid && m_measurement->m_results.m_valid;
   for (std::size_t axis = 0; axis < kVibrationAxes.size(); ++axis) {
     for (std::size_t kind = 0; kind < kVibrationKinds.size(); ++kind) {
-      const std::u16string& value = figures.vibration[3 * axis + kind];
-      ok = DefineTextField(kResult, Prefixed(kVibrationAxes[axis], kVibrationKinds[kind]), valid ? value : std::u16string()) && ok;
+      ok = DefineTextField(kResult, Prefixed(kVibrationAxes[axis], kVibrationKinds[kind]), figures.vibration[3 * axis + kind]) && ok;
     }
   }
   return ok;

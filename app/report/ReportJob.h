@@ -21,6 +21,7 @@ class CReportJob {
 
   // The whole job on the project file `project` for `measurement`. The chart picture is
   // `mainChart`'s, or that of a chart of the measurement's own when there is no main chart.
+  // The measurement's figures are to be true ones (HasTrueFigures, FigureTexts.h).
   void RunReportJob(const std::filesystem::path& project, CTMLFile& measurement, CChartContainer* mainChart);
 
   // The handle of the last job opened; 0 before the first.

@@ -2,6 +2,7 @@
 // the sets, the active set, new sets with their tile files and names, stored factory sets, and
 // deletions, with the editor driven as the user drives it.
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,11 +15,16 @@
 #include "app/pages/BitmapPickerCombo.h"
 #include "app/pages/DlgQVGWS.h"
 #include "app/pages/GWSPropDlg.h"
+#include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
+#include "platform/Bitmap.h"
 #include "platform/ButtonST.h"
+#include "platform/ResourcePixmaps.h"
+#include "recorder/DeviceImageCatalogue.h"
 #include "recorder/DeviceImages.h"
+#include "recorder/ImageDef.h"
 #include "recorder/QVDevice.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
@@ -41,6 +47,20 @@ std::set<int> TileFiles() {
     if (name.size() == 12 && name.starts_with("USRDF") && name.ends_with(".USR")) numbers.insert(std::stoi(name.substr(5, 3)));
   }
   return numbers;
+}
+
+// Two pictures alike pixel by pixel: the same size, the same see-through pixels, and the same
+// colour wherever they are not see-through.
+bool SamePicture(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return false;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  for (int row = 0; row < x.height(); ++row)
+    for (int column = 0; column < x.width(); ++column) {
+      const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+      if (qAlpha(p) != qAlpha(q) || (qAlpha(p) != 0 && p != q)) return false;
+    }
+  return true;
 }
 
 int CountPixels(const QImage& image, QRgb colour) {
@@ -110,6 +130,27 @@ class DlgQVGWSQTest : public QObject {
     m_prompt->Queue(PromptAnswer::Yes);
     WithEditor([this, index] { DoubleClickSet(index); },
                [](CGWSPropDlg& editor) { editor.findChild<QPushButton*>(QStringLiteral("IDC_1011"))->click(); });
+    QVERIFY(m_editorOpened);
+  }
+  QImage ListPicture(int row) { return List()->item(row)->icon().pixmap(QSize(275, 23)).toImage(); }
+  // The picture the combo draws for an item: its bitmap with white see-through.
+  QImage ComboPicture(int row) {
+    const platform::Bitmap* bitmap = Combo()->ItemBitmap(row);
+    return bitmap == nullptr ? QImage() : platform::MaskedBitmapImage(*bitmap, QColor::fromRgb(kImageWhite));
+  }
+  // Opens set `index`, types `typed` into the edits named by id, goes through every edit as a
+  // user tabbing through them would, and presses OK.
+  void EditSet(int index, const std::vector<std::pair<int, QString>>& typed = {}) {
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [&typed](CGWSPropDlg& editor) {
+                 for (const auto& [id, text] : typed) editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->setText(text);
+                 for (QLineEdit* edit : editor.findChildren<QLineEdit*>()) {
+                   edit->setFocus();
+                   QFocusEvent out(QEvent::FocusOut);
+                   QApplication::sendEvent(edit, &out);
+                 }
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
     QVERIFY(m_editorOpened);
   }
   void ExpectTheListAndComboShowEverySet() {
@@ -184,9 +225,14 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(List()->iconSize(), QSize(275, 23));
     QCOMPARE(Combo()->currentIndex(), int(Copy().m_activeLimitSet));
     QCOMPARE(NewSetButton()->toolTip(), QStringLiteral("Neuen Grenzwertsatz anlegen"));
-    // The list's tile is the set's tile decoded over the list's background, the combo's the same picture.
+    // The list's tile is the set's tile decoded over the list's background, the combo's the same
+    // picture, and each set's tile is its own.
     const QImage listTile = List()->item(2)->icon().pixmap(QSize(275, 23)).toImage();
     QCOMPARE(listTile.size(), QSize(Combo()->ItemBitmap(2)->width, Combo()->ItemBitmap(2)->height));
+    for (int i = 0; i < List()->count(); ++i) {
+      QVERIFY2(SamePicture(ListPicture(i), ComboPicture(i)), qPrintable(QStringLiteral("set %1").arg(i)));
+      if (i > 0) QVERIFY(!SamePicture(ListPicture(i), ListPicture(i - 1)));
+    }
   }
 
   void theControlsFollowThePageAndFillOnlyOnceSettingsWereRead() {
@@ -324,6 +370,103 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(Copy().m_images[150].slot[0].data, tile);
     QVERIFY(TileFiles().empty());
     QVERIFY(m_device->m_settingsChanged);
+  }
+
+  // The edits show rounded digits. OK without a change, after going through every edit, keeps
+  // every raw limit as it was, in every unit: the factory set 150 keeps 792, 396 and 1645, and a
+  // set typed to the hundredth keeps its creep duration of 253 samples and its velocities.
+  void okWithoutAChangeKeepsEveryRawLimit_data() {
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<int>("jerk");
+    QTest::newRow("m/s² m/s m/s³") << 0 << 0 << 0;
+    QTest::newRow("mg f/s f/s³") << 1 << 1 << 1;
+    QTest::newRow("g m/s f/s³") << 2 << 0 << 1;
+    QTest::newRow("Gal f/s m/s³") << 3 << 1 << 0;
+    QTest::newRow("f/s² m/s f/s³") << 4 << 0 << 1;
+  }
+  void okWithoutAChangeKeepsEveryRawLimit() {
+    QFETCH(int, acceleration);
+    QFETCH(int, velocity);
+    QFETCH(int, jerk);
+    Copy().SetDefaults();
+    GWSDEF typed;
+    typed.number = 167;
+    typed.limits = {5.06, 0.123, 0.05, 0.77, 0.33, 0.61, 0.29, 1.13, 1.07, 1.63, 0.97};
+    typed.enableMask = 0x7FF;
+    QVERIFY(Copy().AppendLimitSet(typed));
+    Copy().ComputeThresholds(false);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[2], 792u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+    QCOMPARE(Copy().m_limitSets[6].creepDurationRaw, std::uint16_t(253));
+    Copy().m_accelerationUnit = static_cast<std::uint8_t>(acceleration);
+    Copy().m_velocityUnit = static_cast<std::uint8_t>(velocity);
+    Copy().m_jerkUnit = static_cast<std::uint8_t>(jerk);
+    m_page->EnablePage(true);
+    const std::array<GWSDEF, 16> before = Copy().m_limitSets;
+
+    for (int index : {1, 6}) EditSet(index);
+
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const QByteArray set = QByteArray::number(int(i));
+      QVERIFY2(Copy().m_limitSets[i].rawLimits == before[i].rawLimits, set.constData());
+      QVERIFY2(Copy().m_limitSets[i].creepDurationRaw == before[i].creepDurationRaw, set.constData());
+      QVERIFY2(Copy().m_limitSets[i].enableMask == before[i].enableMask, set.constData());
+    }
+
+    // A changed edit takes its typed value; the limits beside it stay where they were.
+    EditSet(1, {{1036, QStringLiteral("777")}});
+    QVERIFY(Copy().m_limitSets[1].rawLimits[2] != before[1].rawLimits[2]);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
+    QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+  }
+
+  // The recorder's language writes a decimal point; a typed comma is the separator all the same,
+  // and "1,1" is not cut to 1.
+  void aCommaTypedInAPointLanguageIsTheSeparator() {
+    Copy().m_accelerationUnit = 0;
+    QVERIFY(!Copy().UsesDecimalComma());
+    EditSet(2, {{1036, QStringLiteral("1,1")}});
+    EditSet(3, {{1036, QStringLiteral("1.1")}});
+    EditSet(4, {{1036, QStringLiteral("1")}});
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(0));
+    QVERIFY(Copy().m_limitSets[2].IsEnabled(3));
+    QCOMPARE(Copy().m_limitSets[2].rawLimits[2], Copy().m_limitSets[3].rawLimits[2]);
+    QVERIFY(Copy().m_limitSets[2].rawLimits[2] > Copy().m_limitSets[4].rawLimits[2]);
+    QCOMPARE(ShownInEditor(2, 1036), QStringLiteral("1.10"));
+  }
+
+  // Sets read from a recorder may share a number: the tile file goes with the last of them.
+  void aTileFileSharedBySetsGoesWithTheLastOfThem() {
+    IMAGEDEF tile;
+    QVERIFY(CreateImageFromResource(tile, 0, kBlankTileResource, u"USRDF170.000", 0, 0, kImageWhite));
+    const std::filesystem::path made = qv::UserDefinitionFolder() / "made.usr";
+    QVERIFY(SaveImageFile(tile, 0, made));
+    const std::optional<std::vector<std::uint8_t>> tileFile = qv::ReadWholeFile(made, 1 << 20);
+    QVERIFY(tileFile);
+    std::filesystem::remove(made);
+    m_rig->recorder.Files().AddFile("FEDRESU/USRDF170.USR", *tileFile);
+    qvtest::ParameterRecordBuilder builder(1102);
+    builder.Typical().U8(789, 8);
+    for (int slot : {6, 7}) builder.U8(69 + 45 * static_cast<std::size_t>(slot), 170).U16(69 + 45 * static_cast<std::size_t>(slot) + 43, 0x008);
+    std::vector<std::uint8_t> record = builder.Build();
+    record.resize(qvtest::SimulatedRecorder::kRecordLength);
+    m_rig->recorder.parameterRecord = record;
+    QVERIFY(m_device->ReadParameters(nullptr));
+    m_page->EnablePage(true);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 170, 170}));
+    QCOMPARE(TileFiles(), (std::set<int>{170}));
+
+    DeleteSet(6);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154, 170}));
+    QCOMPARE(TileFiles(), (std::set<int>{170}));
+    ExpectTheListAndComboShowEverySet();
+    QVERIFY(!ListPicture(6).isNull());
+
+    DeleteSet(6);
+    QCOMPARE(SetNumbers(), (std::vector<int>{149, 150, 151, 152, 153, 154}));
+    QVERIFY(TileFiles().empty());
   }
 
   void cancellingTheEditorChangesNothing() {

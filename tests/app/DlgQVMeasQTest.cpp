@@ -97,10 +97,12 @@ std::vector<std::string> Names(const fs::path& folder) {
 std::optional<Bytes> Content(const fs::path& file) { return qv::ReadWholeFile(file, 1 << 24); }
 
 // The page inside the real main dialog, opened by the program's rig over temporary folders, with
-// the dialog's recorder object, open measurement and main chart; the settings count as read in
-// this run, with the set "Aufzug Nord" active.
+// the dialog's recorder object, open measurement and main chart; the connected recorder's
+// settings count as read in this run, with the set "Aufzug Nord" active.
 struct PageRig {
   PageRig() {
+    rig.recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().Build();
+    device.TakeRecord(rig.recorder.parameterRecord, 1.42f);
     device.m_settingsRead = true;
     device.m_intern.SetActiveLimitSetName(kSetName);
   }
@@ -280,10 +282,11 @@ class DlgQVMeasQTest : public QObject {
     QCOMPARE(r.RecorderList()->count(), 1);
     r.AddRide("M0002.TML", 2);
     r.AddRide("M0003.TML", 3);
-    // Clock, wake-up, folder, listing; the first file whole (size, open, chunks, close); the
-    // second file's size and open; then the cable goes while its first chunk is read.
+    // Version and record (the recorder is the one whose settings are held); clock, wake-up,
+    // folder, listing; the first file whole (size, open, chunks, close); the second file's size
+    // and open; then the cable goes while its first chunk is read.
     const std::size_t chunks = (RecorderRide(1).size() + CQVDevice::kMaxChunk - 1) / CQVDevice::kMaxChunk;
-    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), static_cast<int>(4 + 3 + chunks + 2));
+    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), static_cast<int>(2 + 4 + 3 + chunks + 2));
     r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Disconnect());
     r.prompt.Queue(PromptAnswer::Ok);
     r.Click(1006);
@@ -306,7 +309,8 @@ class DlgQVMeasQTest : public QObject {
     PageRig& r = *m_rig;
     r.AddRide("A.TML", 1);
     r.AddRide("C.TML", 3);
-    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), 3);
+    // Version and record, clock, wake-up, folder; then the listing.
+    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), 5);
     r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::ReplyText("A.TML\rB.TML\rC.TML\r>\r"));
     r.prompt.Queue(PromptAnswer::Ok);
     r.Click(1006);
@@ -319,7 +323,7 @@ class DlgQVMeasQTest : public QObject {
     const QLabel* note = r.page->findChild<QLabel*>(QStringLiteral("IDC_SKIPPEDNAMES"));
     QVERIFY(note != nullptr);
     r.AddRide("M0001.TML", 1);
-    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), 3);
+    r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::Pass(), 5);
     r.rig.recorder.InjectFault(qvtest::AnswerPoint::Reply, qvtest::Fault::ReplyText("M0001.TML\rLANGERNAME.TML\r../X.TML\r>\r"));
     const int fullHeight = r.RecorderList()->height();
     r.Click(1006);
@@ -548,6 +552,78 @@ class DlgQVMeasQTest : public QObject {
     r.page->UpdateSelectedEntry();
     QCOMPARE(Texts(*r.SavedList()), (QStringList{QStringLiteral("15.03.2012 14:30:11   ID: Zuletzt"), Title(12)}));
     QCOMPARE(r.SavedList()->currentItem()->text(), QStringLiteral("15.03.2012 14:30:11   ID: Zuletzt"));
+  }
+
+  // The store gets every byte the recorder wrote, a parameter block whose check word is wrong and
+  // a record of newer firmware included, with the set name put in behind the parameter block.
+  void aStoredRideKeepsEveryByteOfTheRecordersFile() {
+    PageRig& r = *m_rig;
+    Bytes badCheckWord = qvtest::ParameterRecordBuilder().Typical().Build();
+    badCheckWord[1039] ^= 0x55;
+    const auto ride = [&](bool broken) {
+      qvtest::TmlBuilder file;
+      file.Record("Version", qvtest::VersionData("1.42"));
+      file.Record("ID_Index", Bytes{146, 147});
+      file.Record("Parameters", broken ? badCheckWord : qvtest::ParameterRecordBuilder().Typical().Build());
+      const std::size_t parametersEnd = file.Data().size();
+      if (broken) file.Record("Gyroscope", Bytes(1133, 9));
+      file.Record("ZAcceleration", qvtest::ChannelData(qvtest::BuildVibration(kRideSamples, 2000, 30)));
+      file.Record("DateTime", broken ? "120315143002" : "120315143001");
+      return std::pair{file.Data(), parametersEnd};
+    };
+    const auto [whole, wholeParametersEnd] = ride(false);
+    const auto [broken, brokenParametersEnd] = ride(true);
+    r.rig.recorder.Files().AddFile("M0000000/M0001.TML", whole);
+    r.rig.recorder.Files().AddFile("M0000000/M0002.TML", broken);
+    r.Click(1006);
+    QCOMPARE(r.RecorderList()->count(), 2);
+    for (int row = 0; row < 2; ++row) r.RecorderList()->item(row)->setSelected(true);
+    r.Click(1049);
+
+    const Bytes setName = qvtest::TmlBuilder().Record("ActGWSName", qvtest::Utf16Bytes(kSetName)).Data();
+    const auto named = [&](const Bytes& file, std::size_t at) {
+      Bytes expected(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+      expected.insert(expected.end(), setName.begin(), setName.end());
+      expected.insert(expected.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+      return expected;
+    };
+    QVERIFY(*Content(g_MeasFolder / "M0001.TML") == named(whole, wholeParametersEnd));
+    QVERIFY(*Content(g_MeasFolder / "M0002.TML") == named(broken, brokenParametersEnd));
+    QVERIFY(r.device.m_copiedFiles[0].marked && r.device.m_copiedFiles[1].marked);
+  }
+
+  // A second read between the transfer and the write keeps the marks of the rides it finds
+  // again: a transferred ride is not offered again, and the write deletes what the user marked.
+  // A ride recorded since under a marked ride's name is another ride: it stays on the recorder.
+  void marksOutlastASecondReadAndTheWriteDeletesOnlyTheRidesMarked() {
+    PageRig& r = *m_rig;
+    for (int second : {1, 2, 3, 4}) r.AddRide("M000" + std::to_string(second) + ".TML", second);
+    r.Click(1006);
+    r.Select(r.RecorderList(), Title(1));
+    r.Click(1049);
+    r.Select(r.RecorderList(), Title(2));
+    r.Select(r.RecorderList(), Title(4));
+    r.prompt.Queue(PromptAnswer::Yes);
+    r.Click(1007);
+    QCOMPARE(Texts(*r.RecorderList()), QStringList{Title(3)});
+
+    r.prompt.Clear();
+    r.AddRide("M0005.TML", 5);
+    r.Click(1006);
+    QCOMPARE(Texts(*r.RecorderList()), (QStringList{Title(3), Title(5)}));
+    QVERIFY(r.device.m_markedForDeletion);
+    r.Select(r.RecorderList(), Title(3));
+    r.Click(1049);
+    QCOMPARE(Names(g_MeasFolder), (std::vector<std::string>{"M0001.TML", "M0003.TML"}));
+
+    // M0004 is deleted on the recorder and recorded anew, longer, before the write.
+    r.rig.recorder.Files().AddFile("M0000000/M0004.TML", RideFile(14, qvtest::BuildVibration(kRideSamples + 50, 2000, 30)));
+    r.prompt.Queue(PromptAnswer::Ok);
+    QVERIFY(r.program.Dialog().OnWriteSettings());
+    QCOMPARE(r.prompt.Asked(),
+             (std::vector<PromptRequest>{Box(qv::TextId::UpdateSucceeded, qv::TextId::CaptionNote, PromptIcon::Information)}));
+    QCOMPARE(r.rig.recorder.Files().FileNames("M0000000"), (std::vector<std::string>{"M0004.TML", "M0005.TML"}));
+    QVERIFY(!r.device.m_markedForDeletion);
   }
 
  private:

@@ -60,6 +60,9 @@ QImage OnWhite(const QPixmap& shown) {
   return image;
 }
 
+const platform::PromptRequest kNotSaved{u"Die Messung konnte nicht gespeichert werden.", u"Fehler", PromptIcon::Error,
+                                        platform::PromptButtons::Ok};
+
 // The seven limit icons, in the order of the page's rows.
 constexpr int kIcons[] = {1056, 1057, 1058, 1059, 1060, 1061, 1062};
 
@@ -168,6 +171,44 @@ class DlgQVReportQTest : public QObject {
     for (const int id : {1064, 1066, 1076, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
     // Filling the edits is no change of the measurement.
     QVERIFY(!m_file->m_modified);
+  }
+
+  // A recorder may count more sets than the block has slots: the ride's own set, in a slot of
+  // the block, still gives its figures, icons and name.
+  void aBlockOfTwentySetsShowsTheRideByItsActiveSet() {
+    QVERIFY(qvtest::SaveWithTwentySets(*m_file, m_rig->Path() / "twenty.tml"));
+    CTMLFile reread;
+    QVERIFY(reread.Load(m_rig->Path() / "twenty.tml", kLoadAll));
+    QCOMPARE(int(reread.m_parameters.m_limitSetCount), 20);
+    QCOMPARE(int(reread.m_parameters.m_activeLimitSet), 6);
+    m_page->SetMeasurement(&reread);
+    m_page->ShowResults(reread.m_results.m_valid);
+    QCOMPARE(Control<QGroupBox>(1065)->title(), Q(qvtest::kReportSetName));
+    ExpectTexts({{1019, "1.62"}, {1021, "m/s"},  {1036, "8.4"},  {1033, "s"},    {1020, "0.08"}, {1022, "m/s"},
+                 {1023, "1.2"},  {1047, "s"},    {1024, "0.84"}, {1051, "m/s³"}, {1025, "1.27"}, {1052, "m/s³"},
+                 {1026, "0.62"}, {1034, "m/s²"}, {1027, "0.58"}, {1035, "m/s²"}, {1030, "14.9"}, {1029, "s"}});
+    ExpectIcons({Icon::Ok, Icon::Ok, Icon::Ok, Icon::Ok, Icon::Nok, Icon::Ok, Icon::Ok});
+    for (const int id : {1064, 1066}) QVERIFY(Control<QPushButton>(id)->isEnabled());
+  }
+
+  // Saving and the report stand on the ride's figures: both the results and the parameter block
+  // that gives their units must be valid.
+  void saveAndReportOnlyWithResultsAndParameterBlock() {
+    const struct {
+      const char* name;
+      bool results;
+      bool parameters;
+    } cases[] = {{"both", true, true}, {"no results", false, true}, {"no parameter block", true, false}, {"neither", false, false}};
+    for (const auto& c : cases) {
+      m_file->m_results.m_valid = c.results;
+      m_file->m_parameters.m_valid = c.parameters;
+      m_page->ShowResults(c.results);
+      const bool offered = c.results && c.parameters;
+      for (const int id : {1064, 1066, 1015, 1037, 1039, 1041, 1048, 1049}) {
+        QVERIFY2(m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled() == offered,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name)).arg(id)));
+      }
+    }
   }
 
   void limitIconsFollowTheActiveSet() {
@@ -318,9 +359,11 @@ class DlgQVReportQTest : public QObject {
     QCOMPARE(Text(1034), QStringLiteral("g"));
     for (const int id : {1064, 1066, 1076, 1015, 1037, 1039, 1041, 1048, 1049}) QVERIFY(!m_page->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))->isEnabled());
 
-    // Without a parameter block no unit is left either; without an index record no lift data.
+    // Without a parameter block no unit is left either; without the index and lift records no
+    // ID and no lift data.
     other->m_parameters.m_valid = false;
     other->m_index.m_valid = false;
+    other->m_liftInfo.m_valid = false;
     m_page->ShowResults(false);
     for (const int id : {1021, 1033, 1022, 1047, 1051, 1052, 1034, 1035, 1029}) QCOMPARE(Text(id), QString());
     QCOMPARE(Control<QGroupBox>(1055)->title(), QStringLiteral("Keine Messung ausgewählt!"));
@@ -396,9 +439,13 @@ class DlgQVReportQTest : public QObject {
     QVERIFY(!m_file->m_modified);
   }
 
+  // Every text the user typed is in the file when the page says it was saved.
   void saveTellsWhetherTheMeasurementWasSaved() {
     m_page->ShowResults(true);
-    Edit(1049)->setText(QStringLiteral("Esslingen"));
+    const std::pair<int, QString> typed[] = {{1015, "Aufzug 9 West"}, {1037, "B-0815"}, {1039, "Marktplatz 1"},
+                                             {1041, "73728"},         {1049, "Esslingen"}};
+    for (const auto& [id, text] : typed) Edit(id)->setText(text);
+    Control<QPlainTextEdit>(1048)->setPlainText(QStringLiteral("Neue Seile\nGeprüft"));
     QVERIFY(m_file->m_modified);
     m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
@@ -408,7 +455,12 @@ class DlgQVReportQTest : public QObject {
     QVERIFY(!m_file->m_modified);
     CTMLFile saved;
     QVERIFY(saved.Load(m_rig->Path() / "ride.tml", kLoadAll));
+    QCOMPARE(Q(saved.m_index.GetID()), QStringLiteral("Aufzug 9 West"));
+    QCOMPARE(Q(saved.m_liftInfo.GetFactoryNumber()), QStringLiteral("B-0815"));
+    QCOMPARE(Q(saved.m_liftInfo.GetStreet()), QStringLiteral("Marktplatz 1"));
+    QCOMPARE(Q(saved.m_liftInfo.GetPostCode()), QStringLiteral("73728"));
     QCOMPARE(Q(saved.m_liftInfo.GetTown()), QStringLiteral("Esslingen"));
+    QCOMPARE(Q(saved.m_liftInfo.GetComment()), QStringLiteral("Neue Seile\r\nGeprüft"));
 
     // A save that fails says so and keeps the changes marked.
     Edit(1049)->setText(QStringLiteral("Ulm"));
@@ -416,10 +468,69 @@ class DlgQVReportQTest : public QObject {
     m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
     QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{2});
-    QCOMPARE(m_rig->prompt.Asked().back(),
-             (platform::PromptRequest{u"Die Messung konnte nicht gespeichert werden.", u"Fehler", PromptIcon::Error, platform::PromptButtons::Ok}));
+    QCOMPARE(m_rig->prompt.Asked().back(), kNotSaved);
     QVERIFY(m_file->m_modified);
     QVERIFY(!fs::exists(m_rig->Path() / "fehlt"));
+  }
+
+  // The ID edit is offered only with the index record that keeps the ID, the lift edits only with
+  // the lift record: typing goes where a save writes it, and the stored texts are what is edited.
+  void eachEditIsOfferedOnlyWithTheRecordThatKeepsIt() {
+    m_file->m_index.m_valid = false;
+    m_page->ShowResults(true);
+    QVERIFY(!Edit(1015)->isEnabled());
+    QCOMPARE(Edit(1015)->text(), QString());
+    QCOMPARE(Control<QGroupBox>(1055)->title(), QStringLiteral("Keine Messung ausgewählt!"));
+    QVERIFY(Edit(1039)->isEnabled());
+    QCOMPARE(Edit(1039)->text(), QStringLiteral("Königstraße 28"));
+    Edit(1039)->setFocus();
+    Edit(1039)->end(false);
+    QTest::keyClicks(Edit(1039), QStringLiteral("a"));
+    QCOMPARE(Q(m_file->m_liftInfo.GetStreet()), QStringLiteral("Königstraße 28a"));
+    m_rig->prompt.Queue(platform::PromptAnswer::Ok);
+    QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
+    QCOMPARE(m_rig->prompt.Asked().back().text, std::u16string(u"Die Messung wurde erfolgreich gespeichert."));
+    CTMLFile saved;
+    QVERIFY(saved.Load(m_rig->Path() / "ride.tml", kLoadAll));
+    QCOMPARE(Q(saved.m_liftInfo.GetStreet()), QStringLiteral("Königstraße 28a"));
+
+    m_file->m_index.m_valid = true;
+    m_file->m_liftInfo.m_valid = false;
+    m_page->ShowResults(true);
+    QVERIFY(Edit(1015)->isEnabled());
+    QCOMPARE(Edit(1015)->text(), QStringLiteral("Aufzug 3 Ost"));
+    for (const int id : {1037, 1039, 1041, 1049}) {
+      QVERIFY(!Edit(id)->isEnabled());
+      QCOMPARE(Edit(id)->text(), QString());
+    }
+    QVERIFY(!Control<QPlainTextEdit>(1048)->isEnabled());
+    QCOMPARE(Control<QPlainTextEdit>(1048)->toPlainText(), QString());
+  }
+
+  // A text the file does not keep as typed (the ID and the lift fields end at a zero character)
+  // is no success.
+  void aSaveThatLosesTypedTextSaysSo() {
+    const QString cut = QStringLiteral("Ess") + QChar(0) + QStringLiteral("lingen");
+    for (const int id : {1015, 1037, 1039, 1041, 1049}) {
+      auto file = LoadRide("ride.tml");
+      m_page->SetMeasurement(file.get());
+      m_file = std::move(file);
+      m_page->ShowResults(true);
+      Edit(id)->setText(id == 1041 ? cut.left(6) : cut);
+      m_rig->prompt.Queue(platform::PromptAnswer::Ok);
+      QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
+      QVERIFY2(m_rig->prompt.Asked().back() == kNotSaved, qPrintable(QString::number(id)));
+      QVERIFY(m_file->m_modified);
+    }
+    auto file = LoadRide("ride.tml");
+    m_page->SetMeasurement(file.get());
+    m_file = std::move(file);
+    m_page->ShowResults(true);
+    Control<QPlainTextEdit>(1048)->setPlainText(cut);
+    m_rig->prompt.Queue(platform::PromptAnswer::Ok);
+    QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
+    QCOMPARE(m_rig->prompt.Asked().back(), kNotSaved);
+    QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{6});
   }
 };
 

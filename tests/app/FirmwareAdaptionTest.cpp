@@ -128,7 +128,7 @@ TEST_F(Adaption, ByFirmwareVersion) {
   }
 }
 
-// A tile an earlier run did not send stays queued; an image queued again goes up once.
+// A tile the image lists queued stays queued; an image queued again goes up once.
 TEST_F(Adaption, KeepsWhatIsStillQueued) {
   const std::filesystem::path tile = qv::UserDefinitionFolder() / "USRDF161.USR";
   device.AddLanguageUploadFile(2, tile, 40);

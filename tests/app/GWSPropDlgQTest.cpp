@@ -160,7 +160,7 @@ class GWSPropDlgQTest : public QObject {
     QCOMPARE(editor->m_set.limits[1], 0.25);
     QCOMPARE(editor->m_set.limits[3], before.limits[3]);  // not in use: kept as the set held it
     QCOMPARE(editor->m_set.limits[0], 5.0);                // in seconds
-    QCOMPARE(editor->m_set.limits[4], double(0.3f));       // shown "0,30", read as a float
+    QVERIFY(editor->m_set.limits[4] == *ShownLimit(before, 4, editor->m_units));  // shown "0,30", left as it was
     QVERIFY(m_prompt->Asked().empty());
   }
 
@@ -173,7 +173,8 @@ class GWSPropDlgQTest : public QObject {
     QTest::newRow("comma typed, comma shown") << true << "0,5" << "0,50" << 0.5;
     QTest::newRow("cut to two decimals") << true << "1,2345" << "1,23" << 1.23;
     QTest::newRow("point language") << false << "0.5" << "0.50" << 0.5;
-    QTest::newRow("trailing text ignored") << false << "0.75 m/s" << "0.75" << 0.75;
+    QTest::newRow("comma typed, point shown") << false << "0,5" << "0.50" << 0.5;
+    QTest::newRow("blanks around it") << false << " 0,75  " << "0.75" << 0.75;
   }
   void showsTypedNumbersWithTheEditsDecimalsOnLeaving() {
     QFETCH(bool, decimalComma);
@@ -188,6 +189,81 @@ class GWSPropDlgQTest : public QObject {
     Leave(edit);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(edit->GetValue(), double(float(value)));
+  }
+
+  // Whatever the recorder's language writes, a typed ',' or '.' is the decimal separator: "0,9"
+  // is 0.9 in a point language too, not 0.
+  void takesACommaOrAPointInEveryLanguage_data() {
+    QTest::addColumn<bool>("decimalComma");
+    QTest::newRow("point language") << false;
+    QTest::newRow("comma language") << true;
+  }
+  void takesACommaOrAPointInEveryLanguage() {
+    QFETCH(bool, decimalComma);
+    auto editor = Editor(decimalComma);
+    editor->InitDialog();
+    const std::pair<int, const char*> typed[] = {{1036, "0,9"}, {1033, "0.4"}, {1042, "1,5"}, {1023, " 2,25 "}};
+    for (const auto& [id, text] : typed) {
+      Type(Edit(*editor, id), QString::fromLatin1(text));
+      Leave(Edit(*editor, id));
+    }
+    QCOMPARE(Edit(*editor, 1036)->text(), decimalComma ? QStringLiteral("0,90") : QStringLiteral("0.90"));
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QVERIFY(m_prompt->Asked().empty());
+    QCOMPARE(editor->m_set.limits[3], double(0.9f));
+    QCOMPARE(editor->m_set.limits[4], double(0.4f));
+    QCOMPARE(editor->m_set.limits[5], 1.5);
+    QCOMPARE(editor->m_set.limits[9], 2.25);
+    QVERIFY(editor->m_set.IsEnabled(9));
+  }
+
+  // The edits show rounded digits; OK without a change gives back every limit exactly as it was
+  // shown from the raw values, also after the user has gone through every edit, in each unit.
+  void okWithoutAChangeGivesBackTheExactLimits_data() {
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<int>("jerk");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::newRow("m/s² m/s m/s³") << 0 << 0 << 0 << false;
+    QTest::newRow("mg f/s f/s³") << 1 << 1 << 1 << true;
+    QTest::newRow("g m/s f/s³") << 2 << 0 << 1 << false;
+    QTest::newRow("Gal f/s m/s³") << 3 << 1 << 0 << true;
+    QTest::newRow("f/s² f/s f/s³") << 4 << 1 << 1 << false;
+  }
+  void okWithoutAChangeGivesBackTheExactLimits() {
+    QFETCH(int, acceleration);
+    QFETCH(int, velocity);
+    QFETCH(int, jerk);
+    QFETCH(bool, decimalComma);
+    m_block.m_accelerationUnit = static_cast<std::uint8_t>(acceleration);
+    m_block.m_velocityUnit = static_cast<std::uint8_t>(velocity);
+    m_block.m_jerkUnit = static_cast<std::uint8_t>(jerk);
+    // Every limit in use, none of them a round number in any unit.
+    GWSDEF& set = m_block.m_limitSets[kFactorySlot];
+    set.enableMask = 0x7FF;
+    set.creepDurationRaw = 253;
+    set.rawLimits = {37, 11, 792, 396, 661, 397, 1645, 1371, 517, 29};
+    auto editor = Editor(decimalComma);
+    editor->InitDialog();
+    for (QLineEdit* edit : editor->findChildren<QLineEdit*>()) {
+      edit->setFocus();
+      Leave(edit);
+    }
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(editor->m_set.enableMask, std::uint16_t(0x7FF));
+    for (int k = 0; k < GWSDEF::kLimits; ++k) {
+      QVERIFY2(editor->m_set.limits[static_cast<std::size_t>(k)] == *ShownLimit(set, k, editor->m_units),
+               qPrintable(QStringLiteral("limit %1").arg(k)));
+    }
+    // A changed edit is read from its text; the others keep their exact values.
+    auto changed = Editor(decimalComma);
+    changed->InitDialog();
+    Type(Edit(*changed, 1036), QStringLiteral("7"));
+    ClickOk(*changed);
+    QCOMPARE(changed->m_set.limits[3], 7.0);
+    QVERIFY(changed->m_set.limits[4] == *ShownLimit(set, 4, changed->m_units));
   }
 
   void readsLimitsAs32BitFloats() {
@@ -212,6 +288,10 @@ class GWSPropDlgQTest : public QObject {
     QTest::newRow("beyond a float") << 1042 << "1e40" << "Verzögerung beim Anhalten – höchstens";
     QTest::newRow("beyond 32 bits") << 1020 << "99999999" << "Nenngeschwindigkeit – mindestens";
     QTest::newRow("beyond 16 bits of samples") << 1046 << "1310,8" << "Dauer der Schleichfahrt – höchstens";
+    QTest::newRow("a unit after the number") << 1023 << "0,75 m/s" << "Nenngeschwindigkeit – höchstens";
+    QTest::newRow("a letter after the number") << 1036 << "0,9x" << "Beschleunigung beim Anfahren – höchstens";
+    QTest::newRow("a thousands separator") << 1039 << "1.234,5" << "Verzögerung beim Anhalten – mindestens";
+    QTest::newRow("two numbers") << 1053 << "1 2" << "Ruck/Jerk – beim Anhalten";
   }
   void refusesValuesThatCannotBecomeRawValues() {
     QFETCH(int, edit);

@@ -17,33 +17,40 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(LimitText, ReadsTheLeadingNumberAsA32BitFloat) {
+// A limit text is one number, with ',' or '.' as its separator in any language, and nothing
+// but blanks around it: whatever else follows the number makes the whole text no number.
+TEST(LimitText, ReadsAWholeNumberAsA32BitFloat) {
   struct Case {
     std::u16string text;
-    bool decimalComma;
     std::optional<float> expected;
   };
   const Case cases[] = {
-      {u"0,5", true, 0.5f},
-      {u"0.5", true, 0.5f},
-      {u"0.5", false, 0.5f},
-      {u"0,5", false, 0.0f},  // without the comma the number ends before it
-      {u"  1,25 m/s", true, 1.25f},
-      {u"1.23456789", false, 1.23456789f},
-      {u"-3", false, -3.0f},
-      {u"abc", true, std::nullopt},
-      {u"", false, std::nullopt},
-      {u",", true, std::nullopt},
-      {u"ü1", false, std::nullopt},
+      {u"0,5", 0.5f},
+      {u"0.5", 0.5f},
+      {u"1,5", 1.5f},
+      {u" \t0,9  ", 0.9f},
+      {u"1.23456789", 1.23456789f},
+      {u"-3", -3.0f},
+      {u"  1,25 m/s", std::nullopt},
+      {u"0,9 m/s²", std::nullopt},
+      {u"1.234,5", std::nullopt},  // no thousands separator
+      {u"1,234.5", std::nullopt},
+      {u"0,5,", std::nullopt},
+      {u"1 2", std::nullopt},
+      {u"0x10", std::nullopt},
+      {u"abc", std::nullopt},
+      {u"", std::nullopt},
+      {u",", std::nullopt},
+      {u"ü1", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-    EXPECT_EQ(ParseLimitText(c.text, c.decimalComma), c.expected);
+    EXPECT_EQ(ParseLimitText(c.text), c.expected);
   }
   // Wider than a float holds: the double it gives is the float's, not the text's.
-  EXPECT_EQ(static_cast<double>(*ParseLimitText(u"1.23456789", false)), 1.2345678806304932);
-  EXPECT_TRUE(std::isinf(*ParseLimitText(u"inf", false)));
-  EXPECT_TRUE(std::isnan(*ParseLimitText(u"nan", false)));
+  EXPECT_EQ(static_cast<double>(*ParseLimitText(u"1.23456789")), 1.2345678806304932);
+  EXPECT_TRUE(std::isinf(*ParseLimitText(u"inf")));
+  EXPECT_TRUE(std::isnan(*ParseLimitText(u"nan")));
 }
 
 TEST(LimitText, ShowsFixedDecimalsWithTheLanguagesSeparator) {

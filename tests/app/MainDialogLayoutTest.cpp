@@ -60,4 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {-298, 2, 186, 72}, 6)}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// The tab area starts 10 pixels below the write button, and the write button ends where the read
+// button ends: with heights that differ, each is taken from its own button.
+TEST(MainDialogLayout, TakesEachRecorderButtonsOwnHeight) {
+  const MainDialogSizes sizes{{392, 766}, {186, 50}, {185, 70}, {184, 72}};
+  const MainDialogLayout layout = LayOutMainDialog(1280, 800, sizes);
+  EXPECT_EQ(layout.tabs, (PixelRect{882, 80, 392, 642}));
+  EXPECT_EQ(layout.readSettings, (PixelRect{882, 6, 186, 50}));
+  EXPECT_EQ(layout.writeSettings, (PixelRect{1089, 6, 185, 50}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/ProfileKeys.h"
+#include "base/Utf16.h"
 #include "platform/Profile.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,15 +59,44 @@ TEST(ProfileKeys, TheLogoValueIsReducedToItsFileName) {
 }
 
 // Any byte string is a folder name: one that is not UTF-8 reads back unchanged as the default
-// and is written without an exception.
+// and is written without an exception; the next run, which reads the file afresh (here: a copy
+// of it under another config home), finds the same folder. A UTF-8 name stays a text that a
+// person can read and edit.
 TEST(ProfileKeys, MeasFolderWhoseNameIsNotUtf8) {
   qvtest::TempFolder temp;
-  ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (temp.Path() / "first").c_str(), 1);
   Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
   const std::filesystem::path latin1Store = "/data/Messungen-M\xFCller";
   EXPECT_EQ(qv::ReadMeasFolder(latin1Store), latin1Store);
   EXPECT_TRUE(qv::WriteMeasFolder(latin1Store));
-  EXPECT_FALSE(qv::ReadMeasFolder("/data/Segami/MeasStore").empty());
+  EXPECT_EQ(qv::ReadMeasFolder("/data/Segami/MeasStore"), latin1Store);
+
+  const auto nextRun = [&temp](const char* name) {
+    std::filesystem::create_directories(temp.Path() / name / "Quorvantrix");
+    const std::filesystem::path profile = std::filesystem::path("Quorvantrix") / "Quorvantrix.conf";
+    std::filesystem::copy_file(temp.Path() / "first" / profile, temp.Path() / name / profile);
+    ::setenv("XDG_CONFIG_HOME", (temp.Path() / name).c_str(), 1);
+  };
+  nextRun("second");
+  EXPECT_EQ(qv::ReadMeasFolder("/data/Segami/MeasStore"), latin1Store);
+
+  ::setenv("XDG_CONFIG_HOME", (temp.Path() / "first").c_str(), 1);
+  EXPECT_TRUE(qv::WriteMeasFolder("/data/Messungen-Müller"));
+  nextRun("third");
+  EXPECT_EQ(qv::ReadMeasFolder("/data/Segami/MeasStore"), "/data/Messungen-Müller");
+  EXPECT_EQ(Profile::GetProfileString(u"Settings", u"MeasFolder", u""), u"/data/Messungen-Müller");
+}
+
+// A folder the profile names relative to nothing would be made wherever the program was started,
+// and an empty one is no folder: both mean the default store.
+TEST(ProfileKeys, AnEmptyOrRelativeMeasFolderMeansTheDefault) {
+  qvtest::TempFolder temp;
+  ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+  Profile::SetRegistryKey(u"Quorvantrix", u"Quorvantrix");
+  for (const std::u16string_view stored : {u"", u"Messungen", u"./Messungen", u"../Messungen", u"~/Messungen"}) {
+    ASSERT_TRUE(Profile::WriteProfileString(u"Settings", u"MeasFolder", stored));
+    EXPECT_EQ(qv::ReadMeasFolder("/data/Segami/MeasStore"), "/data/Segami/MeasStore") << qv::Utf16ToUtf8(stored);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The built program itself, started offscreen with temporary XDG homes (the display images
-// installed in the data root) from a folder other than its own: it finds its language container
-// beside itself, starts, shows its main dialog and ends with exit code 0 when the system asks it
-// to stop.
+// The built program itself, started offscreen with temporary XDG homes from a folder other than
+// its own: it finds its language container beside itself, starts and ends when the system asks it
+// to stop, also while a message box waits for its user.
 #include <signal.h>
 
 #include <QProcess>
@@ -11,6 +10,35 @@
 #include "tests/support/TempFolder.h"
 #include "tools/DisplayImageInstaller.h"
 
+namespace {
+
+// Starts the program with the stop request already sent, and waits until it has ended. The
+// request is blocked until the program takes it, and the program handles it in its first event
+// loop: the main dialog's in a start without failure, the failure's message box otherwise, both
+// of which would wait for a user forever.
+void RunAndStop(const std::filesystem::path& temp, QProcess& program) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_DATA_HOME", QString::fromStdString((temp / "data").string()));
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((temp / "config").string()));
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(temp.string()));
+  program.setProgram(QStringLiteral(QV_PROGRAM));
+  program.setChildProcessModifier([] {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+  });
+  program.start();
+  QVERIFY(program.waitForStarted());
+  QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  QVERIFY(program.waitForFinished(300000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
+
+}  // namespace
+
 class ProgramRunQTest : public QObject {
   Q_OBJECT
 
@@ -19,30 +47,18 @@ class ProgramRunQTest : public QObject {
     qvtest::TempFolder temp;
     QVERIFY(InstallDisplayImages(temp.Path() / "data" / "Quorvantrix"));
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_DATA_HOME", QString::fromStdString((temp.Path() / "data").string()));
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((temp.Path() / "config").string()));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QString::fromStdString(temp.Path().string()));
-    program.setProgram(QStringLiteral(QV_PROGRAM));
-    // The program starts with the stop request blocked, so it waits until the program takes it.
-    // The program handles it in its first event loop, which in a start without failure is the
-    // main dialog's, entered once the dialog shows; a failure's message box would end the start
-    // with exit code 1 instead.
-    program.setChildProcessModifier([] {
-      sigset_t stopSignals;
-      sigemptyset(&stopSignals);
-      sigaddset(&stopSignals, SIGTERM);
-      sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    });
-    program.start();
-    QVERIFY(program.waitForStarted());
-    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-    QVERIFY(program.waitForFinished(300000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    RunAndStop(temp.Path(), program);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(std::filesystem::is_directory(temp.Path() / "data" / "Quorvantrix" / "Segami" / "Fedresu"));
+  }
+
+  // A data root without the display images: the start's one message box is open when the
+  // request is handled, and the program ends as a failed start.
+  void aStartWithoutDisplayImagesStopsWhenAskedWhileItsMessageShows() {
+    qvtest::TempFolder temp;
+    QProcess program;
+    RunAndStop(temp.Path(), program);
+    QCOMPARE(program.exitCode(), 1);
   }
 };
 

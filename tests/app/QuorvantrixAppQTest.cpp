@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ProfileKeys.h"
 #include "app/QuorvantrixApp.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
@@ -72,6 +73,18 @@ platform::PromptRequest ErrorBox(std::u16string text, std::u16string caption = {
 // The display images the build draws, in the data root of the data home `dataHome`.
 void InstallImages(const fs::path& dataHome) { QVERIFY(InstallDisplayImages(dataHome / "Quorvantrix")); }
 
+// The process's working folder for as long as it lives, as if the program had been started there.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
+  ~WorkingFolder() { fs::current_path(m_previous); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  fs::path m_previous;
+};
+
 void PutFile(const fs::path& file) {
   fs::create_directories(file.parent_path());
   std::ofstream(file) << "in the way";
@@ -87,6 +100,7 @@ class StartUpQTest : public QObject {
     m_temp = std::make_unique<qvtest::TempFolder>();
     qputenv("XDG_DATA_HOME", QByteArray((m_temp->Path() / "data").c_str()));
     qputenv("XDG_CONFIG_HOME", QByteArray((m_temp->Path() / "config").c_str()));
+    qputenv("HOME", QByteArray((m_temp->Path() / "home").c_str()));
     g_UIText.Clear();
     g_DataRoot.clear();
     g_MeasFolder.clear();
@@ -107,15 +121,9 @@ class StartUpQTest : public QObject {
     fs::permissions(dataHome, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const auto start = RunProgram(kProgramFolder);
 
-    // A data root without the display images of the program's data: no language folder takes
-    // its index file, and the dialog does not open.
-    const std::vector<platform::PromptRequest>& asked = m_prompt->Asked();
-    QCOMPARE(asked.size(), std::size_t{16});
-    for (int language = 0; language < 15; ++language) {
-      QCOMPARE(asked[language].icon, platform::PromptIcon::Warning);
-      QVERIFY(asked[language].text.starts_with(u"Couldn't open source file: "));
-    }
-    QCOMPARE(asked.back(), ErrorBox(u"Es konnten nicht alle Ressourcen geladen werden!", u"Hinweis"));
+    // A data root without the display images of the program's data: one message, which stands
+    // for the index files that found no language folder too, and the dialog does not open.
+    QCOMPARE(m_prompt->Asked(), std::vector{ErrorBox(u"Es konnten nicht alle Ressourcen geladen werden!", u"Hinweis")});
     QVERIFY(!start->dialogShown);
     const fs::path dataRoot = dataHome / "Quorvantrix";
     QCOMPARE(g_DataRoot, dataRoot);
@@ -129,7 +137,7 @@ class StartUpQTest : public QObject {
       // Each takes its attributes from the common application data folder.
       QCOMPARE(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     }
-    QCOMPARE(start->exitCode, 0);
+    QCOMPARE(start->exitCode, 1);
     QCOMPARE(m_loader->Loads(), 1);
     QCOMPARE(m_loader->Frees(), 1);
   }
@@ -168,6 +176,76 @@ class StartUpQTest : public QObject {
     QCOMPARE(start->exitCode, 0);
   }
 
+  // Relative XDG homes are ignored for the defaults under the home folder, and a relative or
+  // empty measurement folder in the profile means the default store: nothing lands in the folder
+  // the program was started in.
+  void relativePathsMeanTheDefaults_data() {
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("configHome");
+    QTest::addColumn<QString>("profileMeasFolder");  // in the profile under the home folder; "-": none
+    QTest::addColumn<QString>("dataRoot");           // under the temporary folder
+    QTest::addColumn<QString>("measFolder");         // under the temporary folder
+    const QString homeRoot = QStringLiteral("home/.local/share/Quorvantrix");
+    const QString homeStore = homeRoot + QStringLiteral("/Segami/MeasStore");
+    QTest::newRow("relative data home") << "data" << "" << "-" << homeRoot << homeStore;
+    QTest::newRow("relative config home") << "" << "config" << "/Messungen" << homeRoot << "Messungen";
+    QTest::newRow("relative homes") << "./data" << "config" << "-" << homeRoot << homeStore;
+    QTest::newRow("relative store") << "" << "" << "Messungen" << homeRoot << homeStore;
+    QTest::newRow("empty store") << "" << "" << "" << homeRoot << homeStore;
+  }
+
+  void relativePathsMeanTheDefaults() {
+    QFETCH(QString, dataHome);
+    QFETCH(QString, configHome);
+    QFETCH(QString, profileMeasFolder);
+    QFETCH(QString, dataRoot);
+    QFETCH(QString, measFolder);
+    const fs::path temp = m_temp->Path();
+    const fs::path startedIn = temp / "started-in";
+    fs::create_directories(startedIn);
+    const WorkingFolder workingFolder(startedIn);
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    if (profileMeasFolder != QStringLiteral("-")) {
+      // A profile where a relative config home would look: it must not be read.
+      fs::create_directories(startedIn / "config" / "Quorvantrix");
+      std::ofstream(startedIn / "config" / "Quorvantrix" / "Quorvantrix.conf") << "[Settings]\nMeasFolder=" << (temp / "wrong").string() << "\n";
+      std::string value = profileMeasFolder.toStdString();
+      if (value.starts_with('/')) value = (temp / value.substr(1)).string();
+      fs::create_directories(temp / "home" / ".config" / "Quorvantrix");
+      std::ofstream(temp / "home" / ".config" / "Quorvantrix" / "Quorvantrix.conf") << "[Settings]\nMeasFolder=" << value << "\n";
+    }
+    InstallImages(temp / "home" / ".local" / "share");
+
+    const auto start = RunProgram(kProgramFolder);
+    QCOMPARE(m_prompt->Asked(), std::vector<platform::PromptRequest>{});
+    QVERIFY(start->dialogShown);
+    QCOMPARE(start->dataRoot, temp / dataRoot.toStdString());
+    QCOMPARE(start->measFolder, temp / measFolder.toStdString());
+    QVERIFY(fs::is_directory(start->measFolder));
+    QVERIFY(!fs::exists(startedIn / "data"));
+    QVERIFY(!fs::exists(startedIn / "Messungen"));
+    QVERIFY(!fs::exists(temp / "wrong"));
+    QCOMPARE(start->exitCode, 0);
+  }
+
+  // The settings page stores the folder it was given; one whose name is not UTF-8 is the same
+  // folder at the next start, with the rides it holds.
+  void measFolderWhoseNameIsNotUtf8IsFoundAgainAtTheNextStart() {
+    const fs::path store = m_temp->Path() / "Messungen-M\xFCller";
+    InstallImages(m_temp->Path() / "data");
+    qv::UseProgramProfile();
+    QVERIFY(qv::WriteMeasFolder(store));
+    // The next start reads the profile afresh from its file: a copy under another config home.
+    fs::copy(m_temp->Path() / "config", m_temp->Path() / "next-config", fs::copy_options::recursive);
+    qputenv("XDG_CONFIG_HOME", QByteArray((m_temp->Path() / "next-config").c_str()));
+    const auto next = RunProgram(kProgramFolder);
+    QVERIFY(m_prompt->Asked().empty());
+    QCOMPARE(next->measFolder, store);
+    QVERIFY(fs::is_directory(store));
+    QCOMPARE(next->exitCode, 0);
+  }
+
   void folderThatCannotBeCreatedEndsTheStart_data() {
     QTest::addColumn<QString>("dataHome");         // under the temporary folder
     QTest::addColumn<QString>("fileInTheWay");     // under the temporary folder
@@ -200,7 +278,10 @@ class StartUpQTest : public QObject {
           << "[Settings]\nMeasFolder=" << (temp / profileMeasFolder.toStdString()).string() << "\n";
     }
     std::u16string text = message.toStdU16String();
-    if (!folderNamed.isEmpty()) text += u"\n" + (temp / folderNamed.toStdString()).u16string();
+    if (!folderNamed.isEmpty()) {
+      text += u'\n';
+      text += (temp / folderNamed.toStdString()).u16string();
+    }
 
     const auto start = RunProgram(kProgramFolder);
     QCOMPARE(m_prompt->Asked(), std::vector{ErrorBox(text)});
@@ -217,6 +298,9 @@ class StartUpQTest : public QObject {
     QTest::newRow("satellite of another main file") << "foreign"
                                                     << "FAILURE: Unable to load the resource container module, last error = 15101." << 0;
     QTest::newRow("satellite lacking a text") << "missing-id" << "FAILURE: Unable to load the resource string, last error = 1814." << 1;
+    QTest::newRow("main file cut short") << "cut-main" << "FAILURE: Unable to load the resource container module, last error = 193." << 0;
+    QTest::newRow("satellite cut short") << "cut-satellite"
+                                         << "FAILURE: Unable to load the resource container module, last error = 15105." << 0;
   }
 
   void containerThatCannotBeLoadedEndsTheStart() {

@@ -1,7 +1,10 @@
 // The main dialog on the program's rig: the exit questions for every way out and every answer,
 // the layout after a resize, the chart buttons, a start whose display images cannot all be made,
 // and the whole window as a user sees it.
+#include <QListWidget>
 #include <QTabBar>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QtTest>
 #include <cfloat>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "base/FolderPaths.h"
 #include "platform/DialogUnits.h"
 #include "tests/support/app/ProgramRig.h"
+#include "tests/support/measdata/TmlBuilder.h"
 
 namespace {
 
@@ -280,6 +284,82 @@ class QuorvantrixDlgQTest : public QObject {
     chart.ResetContainer();
   }
 
+  // After two zooms, 1055 goes back to the first, and 1053 shows the whole range.
+  void theChartButtonsUndoTheLastZoomAndShowTheWholeRange() {
+    CQuorvantrixDlg& dialog = OpenOnce();
+    dialog.show();
+    CChartContainer& chart = dialog.MainChart();
+    chart.ResetContainer();
+    QVERIFY(chart.AddChart({{0.0, 1.0}, {10.0, 2.0}, {20.0, 0.5}}, 0, 1.0f, 0.0f, 0xFF0000FFu, false, u"Z") != -1);
+    chart.FullView();
+    const auto range = [&chart] { return std::pair(chart.m_startX, chart.m_endX); };
+    QCOMPARE(range(), std::pair(0.0, 20.0));
+    chart.ZoomAndRedraw(2.0, 18.0);
+    chart.ZoomAndRedraw(5.0, 10.0);
+    QCOMPARE(range(), std::pair(5.0, 10.0));
+    QVERIFY(m_rig->Click("1055"));
+    QCOMPARE(range(), std::pair(2.0, 18.0));
+    chart.ZoomAndRedraw(5.0, 10.0);
+    QVERIFY(m_rig->Click("1053"));
+    QCOMPARE(range(), std::pair(0.0, 20.0));
+    QVERIFY(m_rig->Click("1055"));
+    QCOMPARE(range(), std::pair(0.0, 20.0));
+    chart.ResetContainer();
+  }
+
+  // Between the layout's two recorder buttons the tab area starts below 1002, and 1002 ends
+  // where 1001 ends: heights that differ show which is which.
+  void theTabsStartBelowTheWriteButtonWhichEndsWithTheReadButton() {
+    CQuorvantrixDlg& dialog = OpenOnce();
+    dialog.show();
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(1280, 800);
+    QWidget* read = m_rig->Find("1001");
+    QWidget* write = m_rig->Find("1002");
+    const QRect readBefore = read->geometry();
+    const QSize writeBefore = write->size();
+    read->resize(read->width(), 50);
+    write->resize(write->width(), 70);
+    dialog.resize(1200, 760);
+    QCOMPARE(m_rig->Find("1050")->y(), 70 + 10);
+    QCOMPARE(read->geometry(), QRect(m_rig->Find("1050")->x(), 6, readBefore.width(), 50));
+    QCOMPARE(write->geometry().top(), 6);
+    QCOMPARE(write->geometry().bottom(), read->geometry().bottom());
+    read->resize(readBefore.size());
+    write->resize(writeBefore);
+    dialog.resize(1280, 800);
+  }
+
+  // 300 ms after the opening the timer fires once: the saved list's entry of the open
+  // measurement takes the measurement's title as it now is. The test fires it itself.
+  void theStartTimerRelabelsTheOpenMeasurementsEntry() {
+    qvtest::ProgramRig rig;
+    const std::filesystem::path file = g_MeasFolder / "M0001.TML";
+    QVERIFY(qvtest::TypicalMeasurement().WriteTo(file));
+    QVERIFY(rig.Open());
+    auto* timer = rig.Dialog().findChild<QTimer*>(QStringLiteral("startTimer"));
+    QVERIFY(timer != nullptr);
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 300);
+    auto* saved = rig.Dialog().findChild<QListWidget*>(QStringLiteral("IDC_1048"));
+    QCOMPARE(saved->count(), 1);
+    const QString before = saved->item(0)->text();
+    CTMLFile& measurement = rig.Dialog().Measurement();
+    QVERIFY(measurement.Load(file, 0xFFFF));
+    measurement.m_index.SetExtendedID(u"Aufzug 7");
+    const QString after = QString::fromStdU16String(measurement.GetTitle());
+    QVERIFY(after != before);
+    QCOMPARE(saved->item(0)->text(), before);
+
+    QTimerEvent fired(timer->timerId());
+    QCoreApplication::sendEvent(timer, &fired);
+
+    QVERIFY(!timer->isActive());
+    QCOMPARE(saved->count(), 1);
+    QCOMPARE(saved->item(0)->text(), after);
+  }
+
   void trackingOffForgetsTheTrackedPosition() {
     CQuorvantrixDlg& dialog = OpenOnce();
     dialog.show();
@@ -327,8 +407,19 @@ class QuorvantrixDlgQTest : public QObject {
       QVERIFY2(button != nullptr && button->isVisible(), id);
       QCOMPARE(button->size(), QSize(42, 42));
       QVERIFY(button->text().isEmpty());
-      QVERIFY(!button->toolTip().isEmpty());
     }
+    const std::pair<const char*, const char*> tooltips[] = {
+        {"1001", "Einstellungen auslesen"},
+        {"1002", "Einstellungen schreiben"},
+        {"1000", "Firmware Update Quorvantrix"},
+        {"IDOK", "Beenden"},
+        {"1053", "Gesamten Zeitbereich anzeigen"},
+        {"1054", "Legende ein-/ausblenden"},
+        {"1055", "Macht die letzte Anzeigeänderung rückgängig"},
+        {"1056", "Tracking aktivieren/deaktivieren"},
+        {"1057", "Aktuelle Kurvendarstellung (alle bzw. aktive Kurven) ausdrucken"},
+    };
+    for (const auto& [id, tooltip] : tooltips) QCOMPARE(m_rig->Find<QPushButton>(id)->toolTip(), QString::fromUtf8(tooltip));
     QCOMPARE(m_rig->Find<QPushButton>("1001")->text(), QStringLiteral("Einstellungen auslesen"));
     QCOMPARE(m_rig->Find<QPushButton>("1002")->text(), QStringLiteral("Einstellungen schreiben"));
     QVERIFY(!m_rig->Find<QPushButton>("1002")->isEnabled());

@@ -7,13 +7,16 @@
 #include <map>
 
 #include "app/ParameterFileReprogramming.h"
+#include "app/pages/DlgQVMeas.h"
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "platform/SplashScreenEx.h"
 #include "tests/support/app/ProgramRig.h"
 #include "tests/support/measdata/ParameterRecordBuilder.h"
+#include "tests/support/measdata/TmlBuilder.h"
 #include "tests/support/recorder/IntelHexBuilder.h"
 #include "tests/support/ScriptedResources.h"
 
@@ -57,6 +60,39 @@ const auto kSwitchOn = [] {
 };
 const auto kFailed = [] { return Box(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error); };
 const auto kSucceeded = [] { return Box(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information); };
+const auto kWriteQuestion = [] {
+  return Box(TextId::SaveSettingsOnRecorder, TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNoCancel);
+};
+QString Note(const std::u16string& text, PromptIcon icon = PromptIcon::Warning, TextId caption = TextId::CaptionNote) {
+  return Describe({text, std::u16string(g_UIText[caption]), icon, PromptButtons::Ok});
+}
+constexpr char16_t kNothingChanged[] = u"Die Firmware wurde nicht aktualisiert, am Quorvantrix wurde nichts verändert.";
+const auto kNoFirmware = [] {
+  return Note(u"Dieses Programm enthält keine Firmware für den Quorvantrix.\n" + std::u16string(kNothingChanged));
+};
+const auto kDamagedFirmware = [] {
+  return Note(u"Die Firmware in diesem Programm ist beschädigt (Zeile 1).\n" + std::u16string(kNothingChanged), PromptIcon::Error,
+              TextId::CaptionError);
+};
+// The recorder connected and the one whose settings the program holds, by serial number.
+QString OtherRecorder(const std::u16string& connected, const std::u16string& held, bool changesPending) {
+  const std::u16string advice =
+      changesPending ? u"\nDie Änderungen für den Quorvantrix " + held +
+                           u" sind noch nicht geschrieben. Schließen Sie ihn wieder an und schreiben Sie die Einstellungen, "
+                           u"oder lesen Sie die Messungen des angeschlossenen Quorvantrix aus, um mit seinen Einstellungen "
+                           u"weiterzuarbeiten."
+                     : u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
+  return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer " + connected +
+              u", die Einstellungen im Programm gehören aber zum Quorvantrix mit der Seriennummer " + held +
+              u".\nEs wurde nichts übertragen." + advice);
+}
+
+// The firmware this build would carry: one data line and the end.
+Bytes FirmwareImage() {
+  qvtest::IntelHexBuilder image;
+  image.ExtendedAddress(0).Data(10, 16).EndOfFile();
+  return image.Bytes();
+}
 
 // Answers through the rig's scripted prompt; a box of a given text first runs the test's action
 // (plugging the recorder in while the question stands, for example).
@@ -144,6 +180,16 @@ class RecorderOperationsQTest : public QObject {
   void updateOfARecorderWhoseRecordCannotBeReadStopsBeforeSending();
   void reprogrammingFromTheParameterFile_data();
   void reprogrammingFromTheParameterFile();
+  void withoutUsableFirmwareOnlyThatIsSaid_data();
+  void withoutUsableFirmwareOnlyThatIsSaid();
+  void anotherRecorderGetsNothingOfTheFirst();
+  void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
+  void aRecorderWithoutVersionIsToldApartOnceFlashed();
+  void yesAtExitWritesTheSettingsAndCloses_data();
+  void yesAtExitWritesTheSettingsAndCloses();
+  void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappenedAndStays();
+  void aReadThatCannotKeepTheUserFilesAsideDoesNotStart();
+  void aKeptUserFileThatCannotGoBackIsNamed();
 };
 
 void RecorderOperationsQTest::readSettingsTakesTheRecordersSettingsAndEnablesWriting() {
@@ -301,9 +347,7 @@ void RecorderOperationsQTest::firmwareUpdatePaths() {
   QFETCH(int, battery);
   QFETCH(bool, bootloaderListens);
   qvtest::ScriptedResources resources;
-  qvtest::IntelHexBuilder image;
-  image.ExtendedAddress(0).Data(10, 16).EndOfFile();
-  resources.Set(326, "FLASHFILE", image.Bytes());
+  resources.Set(326, "FLASHFILE", FirmwareImage());
   auto rig = MakeRig(firmware.isEmpty() ? "1.20" : firmware.toLatin1().constData());
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
@@ -335,6 +379,8 @@ void RecorderOperationsQTest::firmwareUpdatePaths() {
 
 // The bridge is not there: the search is offered again until it is plugged in.
 void RecorderOperationsQTest::noBridgeFoundThenRetry() {
+  qvtest::ScriptedResources resources;
+  resources.Set(326, "FLASHFILE", FirmwareImage());
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& library = rig->recorder.fakeLibrary;
@@ -394,7 +440,11 @@ void RecorderOperationsQTest::reprogrammingFromTheParameterFile() {
                                     std::u16string(g_UIText[TextId::CaptionNote]), PromptIcon::Information,
                                     PromptButtons::Ok});
   QCOMPARE(Asked(*rig), QStringList{taken ? report : kFailed()});
-  QVERIFY(recorder.Files().File("PARAMETR.TMR") == nullptr);
+  // The file leaves the recorder only once its record is there: a record that could not be
+  // taken can be mended on the recorder and tried again.
+  const Bytes* left = recorder.Files().File("PARAMETR.TMR");
+  QCOMPARE(left == nullptr, taken);
+  if (!taken) QVERIFY(*left == file);
   QCOMPARE(*qv::ReadWholeFile(qv::ParameterFileCopyPath(), 1 << 20), file);
   if (taken) {
     QCOMPARE(recorder.parameterRecord, Bytes(file.begin(), file.begin() + 1102));
@@ -404,6 +454,252 @@ void RecorderOperationsQTest::reprogrammingFromTheParameterFile() {
   }
   QCOMPARE(recorder.bootloader.TakenLines().size(), 0u);
   QVERIFY(rig->Dialog().Progress() == nullptr);
+}
+
+void RecorderOperationsQTest::withoutUsableFirmwareOnlyThatIsSaid_data() {
+  QTest::addColumn<QString>("firmware");  // empty: the recorder gives no version
+  QTest::addColumn<bool>("damaged");
+  QTest::newRow("1.30, none") << "1.30" << false;
+  QTest::newRow("no version, none") << "" << false;
+  QTest::newRow("1.30, damaged") << "1.30" << true;
+  QTest::newRow("no version, damaged") << "" << true;
+}
+
+// The update that would flash says once that there is no usable firmware, before it asks the
+// user to do anything, and touches nothing.
+void RecorderOperationsQTest::withoutUsableFirmwareOnlyThatIsSaid() {
+  QFETCH(QString, firmware);
+  QFETCH(bool, damaged);
+  qvtest::ScriptedResources resources;
+  if (damaged) resources.Set(326, "FLASHFILE", qvtest::AsciiBytes(":00000001FE\r\n"));
+  auto rig = MakeRig(firmware.isEmpty() ? "1.20" : firmware.toLatin1().constData());
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  if (firmware.isEmpty()) recorder.bootloader.SwitchOff();
+  QVERIFY(rig->Click("1000"));
+  QCOMPARE(Asked(*rig), QStringList{damaged ? kDamagedFirmware() : kNoFirmware()});
+  QCOMPARE(recorder.RecordChunks().size(), 0u);
+  QCOMPARE(recorder.bootloader.TakenLines().size(), 0u);
+  QCOMPARE(recorder.Restarts(), 0);
+  QVERIFY(rig->Dialog().Progress() == nullptr);
+}
+
+// Settings read from one recorder never go to another: with another plugged in, the write, the
+// write at exit and an update that would give up unwritten changes are refused with a message
+// naming both; reading that recorder's rides takes its own settings, which a write then keeps.
+void RecorderOperationsQTest::anotherRecorderGetsNothingOfTheFirst() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  CQVDevice& device = rig->Dialog().Device();
+  QVERIFY(rig->Click("1001"));
+  QCOMPARE(device.HeldSerial(), u"123456789abc");
+  // A tile of A's made here and not yet written.
+  QVERIFY(qv::SaveFileAtomic(qv::UserDefinitionFolder() / "USRDF175.USR", TileFile(3)));
+  device.m_intern.m_accelerationUnit = 3;
+  device.m_intern.ComputeThresholds(false);
+  device.m_settingsChanged = true;
+
+  // B: another serial number, sensitivity and calibration, and a ride.
+  const Bytes recordB = qvtest::ParameterRecordBuilder().Typical().U16(0, 30001).U16(2, 30002).U8(972, 0xBD).Build();
+  recorder.parameterRecord = recordB;
+  recorder.Files().AddFile("M0000000/M0001.TML", Bytes(300, 7));
+  const QString other = OtherRecorder(u"123456789abd", u"123456789abc", false);
+
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(Asked(*rig), QStringList{other});
+  rig->prompt.Clear();
+  rig->Dialog().show();
+  rig->prompt.Queue(PromptAnswer::Yes);
+  rig->Dialog().close();
+  QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), other}));
+  QVERIFY(rig->Dialog().isVisible());
+  rig->prompt.Clear();
+  QVERIFY(rig->Click("1000"));
+  QCOMPARE(Asked(*rig), QStringList{OtherRecorder(u"123456789abd", u"123456789abc", true)});
+  QCOMPARE(recorder.RecordChunks().size(), 0u);
+  QCOMPARE(recorder.Events(), std::vector<std::string>());
+  QVERIFY(recorder.parameterRecord == recordB);
+  QCOMPARE(device.m_intern.m_accelerationUnit, std::uint8_t{3});
+
+  // The measurements page reads B's settings before its rides, and the write keeps B's own.
+  rig->prompt.Clear();
+  rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  QCOMPARE(device.HeldSerial(), u"123456789abd");
+  QCOMPARE(device.m_intern.m_sensitivityZ, 30001);
+  QCOMPARE(device.m_copiedFiles.size(), 1u);
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
+  CTMLItemParameters onRecorder;
+  onRecorder.m_version = 1.42f;
+  QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+  QCOMPARE(onRecorder.GetSerialNumber(), u"123456789abd");
+  QCOMPARE(onRecorder.m_sensitivityZ, 30001);
+  QCOMPARE(onRecorder.m_calibZ, 30002);
+  QVERIFY(recorder.Files().File("FEDRESU/USRDF175.USR") == nullptr);
+}
+
+// With nothing left to write to the first recorder, the update of another takes that one's own
+// record and keeps it.
+void RecorderOperationsQTest::anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  QVERIFY(rig->Click("1001"));
+  QVERIFY(!rig->Dialog().Device().m_settingsChanged);
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U16(0, 30001).U8(972, 0xBD).Build();
+  QVERIFY(rig->Click("1000"));
+  QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
+  CTMLItemParameters onRecorder;
+  onRecorder.m_version = 1.42f;
+  QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+  QCOMPARE(onRecorder.GetSerialNumber(), u"123456789abd");
+  QCOMPARE(onRecorder.m_sensitivityZ, 30001);
+}
+
+// A recorder that gives no version cannot be told apart before the update; once flashed it
+// answers, and the settings held for another recorder do not go to it.
+void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
+  qvtest::ScriptedResources resources;
+  resources.Set(326, "FLASHFILE", FirmwareImage());
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  QVERIFY(rig->Click("1001"));
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  const Bytes recordB = recorder.parameterRecord;
+  recorder.bootloader.SwitchOff();
+  PromptWithActions prompt(rig->prompt);
+  prompt.On(TextId::SwitchOnAfterOk, 1,
+            [&] { recorder.bootloader.SwitchOnAt(rig->recorder.clock.NowMicroseconds() + 3'000'000); });
+  rig->prompt.Queue(PromptAnswer::Ok);
+  rig->prompt.Queue(PromptAnswer::Ok);
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(Asked(*rig), (QStringList{kSwitchOff(), kSwitchOn(), OtherRecorder(u"123456789abd", u"123456789abc", false)}));
+  QCOMPARE(recorder.bootloader.TakenLines().size(), 12u);
+  QCOMPARE(recorder.RecordChunks().size(), 0u);
+  QVERIFY(recorder.parameterRecord == recordB);
+}
+
+void RecorderOperationsQTest::yesAtExitWritesTheSettingsAndCloses_data() {
+  QTest::addColumn<int>("way");  // 0 exit button, 1 Escape, 2 close box
+  QTest::addColumn<bool>("marked");
+  for (int way : {0, 1, 2})
+    for (bool marked : {false, true})
+      QTest::addRow("%s, %s", way == 0 ? "exit" : way == 1 ? "escape" : "close", marked ? "marked ride" : "changed unit")
+          << way << marked;
+}
+
+// Yes at exit writes what is pending to the recorder it was read from, then the dialog ends.
+void RecorderOperationsQTest::yesAtExitWritesTheSettingsAndCloses() {
+  QFETCH(int, way);
+  QFETCH(bool, marked);
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  recorder.Files().AddFile("M0000000/M0001.TML", Bytes(300, 7));
+  CQVDevice& device = rig->Dialog().Device();
+  QVERIFY(rig->Click("1001"));
+  if (marked) {
+    rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+    QVERIFY(device.MarkForDeletion(0));
+  } else {
+    device.m_intern.m_accelerationUnit = 3;
+    device.m_intern.ComputeThresholds(false);
+    device.m_settingsChanged = true;
+  }
+  rig->Dialog().show();
+  rig->prompt.Clear();
+  rig->prompt.Queue(PromptAnswer::Yes);
+  switch (way) {
+    case 0: QVERIFY(rig->Click("IDOK")); break;
+    case 1: QTest::keyClick(&rig->Dialog(), Qt::Key_Escape); break;
+    default: rig->Dialog().close(); break;
+  }
+  QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), kSucceeded()}));
+  QVERIFY(!rig->Dialog().isVisible());
+  QCOMPARE(rig->Dialog().result(), way == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+  QVERIFY(recorder.RecordCommits() > 0);
+  QVERIFY(!device.m_settingsChanged && !device.m_markedForDeletion);
+  if (marked) {
+    QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>());
+  } else {
+    CTMLItemParameters onRecorder;
+    onRecorder.m_version = 1.42f;
+    QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+    QCOMPARE(onRecorder.m_accelerationUnit, std::uint8_t{3});
+  }
+}
+
+// Yes at exit finds a parameter file on the recorder and re-programs it from that instead: the
+// user hears that the program's settings were not written and that the marked ride is still
+// there, and the dialog stays.
+void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappenedAndStays() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  recorder.Files().AddFile("M0000000/M0001.TML", Bytes(300, 7));
+  CQVDevice& device = rig->Dialog().Device();
+  QVERIFY(rig->Click("1001"));
+  rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  QVERIFY(device.MarkForDeletion(0));
+  device.m_settingsChanged = true;
+  recorder.Files().AddFile("PARAMETR.TMR", qvtest::ParameterRecordBuilder().Typical().Build());
+  rig->Dialog().show();
+  rig->prompt.Clear();
+  rig->prompt.Queue(PromptAnswer::Yes);
+  rig->Dialog().close();
+  const QString report = Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
+                              PromptIcon::Information);
+  const QString note = Note(
+      u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen im Programm sind jetzt "
+      u"die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.\nDie zum Löschen markierten "
+      u"Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben der Einstellungen gelöscht.",
+      PromptIcon::Information);
+  QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), report, note}));
+  QVERIFY(rig->Dialog().isVisible());
+  QVERIFY(recorder.Files().File("PARAMETR.TMR") == nullptr);
+  QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>{"M0001.TML"});
+  QVERIFY(device.m_markedForDeletion);
+}
+
+// The local user folder is not a folder that can be listed: its files could not be kept, so
+// nothing is read and nothing changes.
+void RecorderOperationsQTest::aReadThatCannotKeepTheUserFilesAsideDoesNotStart() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  const fs::path local = qv::UserDefinitionFolder();
+  fs::remove_all(local);
+  QVERIFY(qv::SaveFileAtomic(local, Bytes{1, 2, 3}));
+  QVERIFY(rig->Click("1001"));
+  QCOMPARE(Asked(*rig), QStringList{Note(u"Die Benutzereinstellungen im Ordner " + qv::PathToUtf16(local) +
+                                             u" konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.",
+                                         PromptIcon::Error, TextId::CaptionError)});
+  QVERIFY(!rig->Dialog().Device().m_settingsChanged);
+  QVERIFY(!WriteEnabled(*rig));
+  QCOMPARE(rig->recorder.recorder.RecordCommits(), 0);
+  QVERIFY(*qv::ReadWholeFile(local, 16) == (Bytes{1, 2, 3}));
+}
+
+// A failed read puts the kept files back; one whose place a folder took meanwhile is named to
+// the user with where it is kept.
+void RecorderOperationsQTest::aKeptUserFileThatCannotGoBackIsNamed() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  rig->recorder.recorder.bootloader.SwitchOff();
+  const fs::path local = qv::UserDefinitionFolder();
+  PromptWithActions prompt(rig->prompt);
+  prompt.On(TextId::SettingsNotRead, 1, [&] { fs::create_directory(local / "USRDF170.USR"); });
+  rig->prompt.Queue(PromptAnswer::Cancel);
+  QVERIFY(rig->Click("1001"));
+  fs::path kept = local;
+  kept += ".kept0";
+  QCOMPARE(Asked(*rig), (QStringList{kNotRead(), Note(u"Diese Benutzereinstellungen konnten nicht in den Ordner " +
+                                                          qv::PathToUtf16(local) + u" zurückgelegt werden und liegen jetzt hier:\n\n" +
+                                                          qv::PathToUtf16(kept / "USRDF170.USR"),
+                                                      PromptIcon::Error, TextId::CaptionError)}));
+  QVERIFY(*qv::ReadWholeFile(kept / "USRDF170.USR", 1 << 10) == TileFile(9));
+  QVERIFY(*qv::ReadWholeFile(local / "swglear.dat", 1 << 10) == Bytes(100, 1));
 }
 
 QTEST_MAIN(RecorderOperationsQTest)

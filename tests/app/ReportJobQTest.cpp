@@ -293,7 +293,10 @@ class ReportJobQTest : public QObject {
     const std::string printDate = ValueOf(variables, "DruckDatum");
     bool dated = false;
     for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1)) {
-      dated = dated || printDate == "\"" + qv::Utf16ToUtf8(FormatReportDateTime(t)) + "\", 0x10000000, null) = 0";
+      std::string expected = "\"";
+      expected += qv::Utf16ToUtf8(FormatReportDateTime(t));
+      expected += "\", 0x10000000, null) = 0";
+      dated = dated || printDate == expected;
     }
     QVERIFY2(dated, printDate.c_str());
     variables.pop_back();
@@ -390,17 +393,17 @@ class ReportJobQTest : public QObject {
     struct Case {
       const char* name;
       CChartContainer* chart;
-      bool parametersValid;
+      std::uint8_t sampleRate;  // without one the measurement gives no chart
       std::string picture;
     };
     const Case cases[] = {
-        {"main chart", &mainChart, false, "bitmap 2007x827"},
-        {"the measurement's own chart", nullptr, true, "bitmap 2007x827"},
-        {"no chart to be had", nullptr, false, "null"},
+        {"main chart", &mainChart, 50, "bitmap 2007x827"},
+        {"the measurement's own chart", nullptr, 50, "bitmap 2007x827"},
+        {"no chart to be had", nullptr, 0, "null"},
     };
     for (const Case& c : cases) {
       m_page->SetMainChart(c.chart);
-      m_file->m_parameters.m_valid = c.parametersValid;
+      m_file->m_parameters.m_sampleRate = c.sampleRate;
       qvtest::ScriptedReportRuntime runtime;
       qvtest::CapturedReportPreview preview;
       Report();
@@ -455,6 +458,48 @@ class ReportJobQTest : public QObject {
     QVERIFY(std::equal(expected.begin(), expected.end(), second + 1));
   }
 
+  // A recorder may count more sets than the block has slots: the report takes the ride's own set
+  // from its slot, and prints the ride read from its file as it prints it from a block of six.
+  void aBlockOfTwentySetsPrintsTheRideByItsActiveSet() {
+    const auto fieldsOfFile = [&](const fs::path& path) {
+      m_file = std::make_unique<CTMLFile>();
+      if (!m_file->Load(path, kLoadAll)) return Lines{};
+      m_page->SetMeasurement(m_file.get());
+      qvtest::ScriptedReportRuntime runtime;
+      Report();
+      return Definitions(runtime, "LlDefineFieldStart", "LlDefineFieldExtW");
+    };
+    qvtest::CapturedReportPreview preview;
+    QVERIFY(m_file->Save(m_rig->Path() / "six.tml"));
+    const Lines sixSets = fieldsOfFile(m_rig->Path() / "six.tml");
+    QCOMPARE(sixSets.size(), std::size_t{93});
+    QCOMPARE(ValueOf(sixSets, "Ergebnis.Geschwindigkeit"), std::string("\"1.62\", 0x10000000, null) = 0"));
+    QCOMPARE(ValueOf(sixSets, "Grenzwert.MaxGeschwindigkeit"), std::string("\"1.70\", 0x10000000, null) = 0"));
+
+    FreshRide();
+    QVERIFY(qvtest::SaveWithTwentySets(*m_file, m_rig->Path() / "twenty.tml"));
+    const Lines twentySets = fieldsOfFile(m_rig->Path() / "twenty.tml");
+    QCOMPARE(int(m_file->m_parameters.m_limitSetCount), 20);
+    ExpectLines(twentySets, sixSets);
+  }
+
+  // A ride whose results or parameter block are not valid has no true figure to print: there is
+  // no job, even when the button was offered before the record went.
+  void noReportWithoutValidResultsAndParameterBlock() {
+    for (const bool results : {false, true}) {
+      FreshRide();
+      m_page->ShowResults(true);
+      QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("IDC_1066"))->isEnabled());
+      (results ? m_file->m_results.m_valid : m_file->m_parameters.m_valid) = false;
+      qvtest::ScriptedReportRuntime runtime;
+      qvtest::CapturedReportPreview preview;
+      QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("IDC_1066")), Qt::LeftButton);
+      QVERIFY2(runtime.Transcript().empty(), results ? "results" : "parameter block");
+      QVERIFY(preview.Documents().empty());
+      QCOMPARE(ProjectFilesLeft(), QStringList());
+    }
+  }
+
   void fieldsOfARideWithMissingRecordsOrAnotherSet() {
     struct Case {
       const char* name;
@@ -466,9 +511,6 @@ class ReportJobQTest : public QObject {
         {"no date record", [](CTMLFile& f) { f.m_dateTime.m_valid = false; }, {{"Messung.ErzeugtAm", "Invalid DateTime"}}},
         {"a calibration date that is none", [](CTMLFile& f) { f.m_parameters.m_identification[7] = 0x13; },
          {{"Messung.KalibriertAm", "Invalid DateTime"}}},
-        {"no valid results: figures as they stand, no vibration values",
-         [](CTMLFile& f) { f.m_results.m_valid = false; },
-         {{"Ergebnis.Geschwindigkeit", "1.62"}, {"Ergebnis.XPk2Pk", ""}, {"Ergebnis.Z02Pk", ""}}},
         {"the active set index not below the set count",
          [](CTMLFile& f) {
            f.m_parameters.m_activeLimitSet = 6;
@@ -477,7 +519,14 @@ class ReportJobQTest : public QObject {
          {{"Grenzwert.Bezeichnung", "Rest"}, {"Grenzwert.MinGeschwindigkeit", "0.00"}, {"Grenzwert.MaxSchleichDauer", "0.0"},
           {"Grenzwert.EinheitSchleichDauer", "s"}, {"Grenzwert.EnableMaxGeschwindigkeit", "0"}, {"Grenzwert.EnableMinBeschleunigungAnhalten", "0"},
           {"Grenzwert.ErgebnisGeschwindigkeit", "-1"}, {"Grenzwert.ErgebnisRuckAnhalten", "-1"}}},
-        {"raw limits above 2^31 print as unsigned numbers",
+        {"negative raw limits print by their magnitude, as they are checked",
+         [](CTMLFile& f) {
+           f.m_parameters.m_limitSets[0].rawLimits[9] = static_cast<std::uint32_t>(-150);
+           f.m_parameters.m_limitSets[0].rawLimits[3] = static_cast<std::uint32_t>(-40);
+         },
+         {{"Grenzwert.MinGeschwindigkeit", "1.50"}, {"Grenzwert.ErgebnisGeschwindigkeit", "1"},
+          {"Grenzwert.MinBeschleunigungAnfahren", "0.40"}, {"Grenzwert.ErgebnisBeschleunigungAnfahren", "1"}}},
+        {"the most negative raw limit",
          [](CTMLFile& f) { f.m_parameters.m_limitSets[0].rawLimits[8] = 0x80000000u; },
          {{"Grenzwert.MaxGeschwindigkeit", "21474836.48"}, {"Grenzwert.ErgebnisGeschwindigkeit", "1"}}},
         {"decimal comma", [](CTMLFile& f) { f.m_parameters.m_languages[1][1] = 0x20; },

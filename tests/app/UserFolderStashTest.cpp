@@ -5,8 +5,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/UserFolderStash.h"
+#include "base/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST_F(Stash, RestoreBringsBackTheFilesAndDropsTheNewOnes) {
       Put(folder / "SWGLEAR.DAT", "half a copy");
       Put(folder / "USRDF170.USR", "other");
       if (!byDestructor) {
-        EXPECT_TRUE(stash.Restore());
+        EXPECT_TRUE(stash.Restore().empty());
       }
     }
     EXPECT_EQ(Listing(folder), before) << byDestructor;
@@ -74,9 +76,23 @@ TEST_F(Stash, DiscardKeepsTheNewCopyOnly) {
 TEST_F(Stash, FolderThatCannotBeListed) {
   qv::UserFolderStash stash(root.Path() / "missing");
   EXPECT_FALSE(stash.Stash());
-  EXPECT_FALSE(qv::ClearFolderFiles(root.Path() / "missing"));
-  EXPECT_TRUE(qv::ClearFolderFiles(folder));
+  EXPECT_FALSE(qv::RemoveFilesIn(root.Path() / "missing"));
+  EXPECT_TRUE(qv::RemoveFilesIn(folder));
   EXPECT_EQ(Listing(folder), (Contents{{"SUB/", ""}}));
+}
+
+// A folder that took a kept file's name in the meantime: that file stays kept and is named,
+// with the stash that holds it; the others are back.
+TEST_F(Stash, AFileThatCannotGoBackIsNamedWhereItIsKept) {
+  qv::UserFolderStash stash(folder);
+  ASSERT_TRUE(stash.Stash());
+  fs::create_directory(folder / "USRDF161.USR");
+  const std::vector<fs::path> left = stash.Restore();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].filename(), "USRDF161.USR");
+  EXPECT_EQ(left[0].parent_path().filename(), "Fedresu.kept0");
+  EXPECT_EQ(Listing(left[0].parent_path()), (Contents{{"USRDF161.USR", "tile"}}));
+  EXPECT_EQ(Listing(folder), (Contents{{"SWGLEAR.DAT", "limits"}, {"USRDF161.USR/", ""}, {"SUB/", ""}}));
 }
 
 }  // namespace

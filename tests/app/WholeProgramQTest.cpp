@@ -1,6 +1,7 @@
 // The whole program as a user goes through it, against the simulated recorder on the virtual
 // clock with temporary XDG folders: read the settings, change a unit and the active limit-value
-// set, read the recorder's rides, transfer two, open one, write the settings, exit. Every step is
+// set, read the recorder's rides, transfer two, open one, write the settings; then two more rides
+// are recorded, read, one transferred and one marked, and Yes at exit writes. Every step is
 // checked on the recorder's files and the program's folders.
 #include <QComboBox>
 #include <QLabel>
@@ -233,14 +234,41 @@ void WholeProgramQTest::aUserGoesThroughTheWholeProgram() {
   QVERIFY(!rig.Dialog().Device().m_markedForDeletion);
   QCOMPARE(rig.prompt.Unexpected(), 0);
 
-  // Exit without a question.
+  // Two more rides are recorded. Read again: the third is still there, the new ones come; the
+  // fourth is transferred, the fifth marked for deletion.
+  recorder.Files().AddFile("M0000000/M0004.TML", Ride(4));
+  recorder.Files().AddFile("M0000000/M0005.TML", Ride(5));
   rig.prompt.Clear();
+  user.ShowTab(kMeasTab);
+  user.OnPage<QPushButton>("IDD_208", 1006)->click();
+  QCOMPARE(Texts(*user.RecorderList()), (QStringList{Title(3), Title(4), Title(5)}));
+  user.Select(user.RecorderList(), Title(4));
+  user.OnPage<QPushButton>("IDD_208", 1049)->click();
+  user.RecorderList()->clearSelection();
+  user.Select(user.RecorderList(), Title(5));
+  rig.prompt.Queue(PromptAnswer::Yes);
+  user.OnPage<QPushButton>("IDD_208", 1007)->click();
+  QCOMPARE(Texts(*user.RecorderList()), QStringList{Title(3)});
+  QCOMPARE(Texts(*user.SavedList()), (QStringList{Title(1), Title(2), Title(4)}));
+
+  // Exit: the question about the recorder, Yes, and the fourth and fifth leave the recorder.
+  rig.prompt.Clear();
+  rig.prompt.Queue(PromptAnswer::Yes);
+  rig.prompt.Queue(PromptAnswer::Ok);
   QVERIFY(rig.Click("IDOK"));
-  QCOMPARE(rig.prompt.Asked().size(), 0u);
+  QCOMPARE(rig.prompt.Asked(),
+           (std::vector<PromptRequest>{{std::u16string(g_UIText[qv::TextId::SaveSettingsOnRecorder]),
+                                        std::u16string(g_UIText[qv::TextId::CaptionQuestion]), PromptIcon::Question,
+                                        PromptButtons::YesNoCancel},
+                                       {std::u16string(g_UIText[qv::TextId::UpdateSucceeded]),
+                                        std::u16string(g_UIText[qv::TextId::CaptionNote]), PromptIcon::Information,
+                                        PromptButtons::Ok}}));
   QCOMPARE(rig.prompt.Unexpected(), 0);
   QVERIFY(!rig.Dialog().isVisible());
   QCOMPARE(rig.Dialog().result(), int(QDialog::Accepted));
-  QCOMPARE(Names(g_MeasFolder), (std::vector<std::string>{"M0001.TML", "M0002.TML"}));
+  QCOMPARE(Names(g_MeasFolder), (std::vector<std::string>{"M0001.TML", "M0002.TML", "M0004.TML"}));
+  QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>{"M0003.TML"});
+  QVERIFY(!rig.Dialog().Device().m_markedForDeletion);
 }
 
 QTEST_MAIN(WholeProgramQTest)

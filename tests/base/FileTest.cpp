@@ -55,6 +55,34 @@ TEST(AtomicFile, AnUnwritableTargetReportsFailure) {
   EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "the temporary file of the refused rename is removed";
 }
 
+// Each failing step keeps the system's reason, so that the user can be told why.
+TEST(AtomicFile, AFailureKeepsItsReason) {
+  qvtest::TempFolder folder;
+  const std::filesystem::path dir = folder.Path() / "dir";
+  std::filesystem::create_directories(dir / "child");
+  const struct {
+    const char* name;
+    std::filesystem::path target;
+    std::size_t bytes;
+    std::errc reason;
+  } cases[] = {
+      {"no folder", folder.Path() / "missing" / "a.tml", 3, std::errc::no_such_file_or_directory},
+      {"a file full as it is written", folder.Path() / "a.tml", 100000, std::errc::file_too_large},
+      {"a file full as it is flushed", folder.Path() / "a.tml", 200, std::errc::file_too_large},
+      {"a folder in the target's place", dir, 3, std::errc::is_a_directory},
+  };
+  for (const auto& c : cases) {
+    qvtest::FileSizeLimit limit(100);
+    qv::AtomicFile file(c.target);
+    file.Write(Bytes(c.bytes, 1));
+    EXPECT_FALSE(file.Commit()) << c.name;
+    EXPECT_TRUE(file.Error() == c.reason) << c.name << ": " << file.Error().message();
+  }
+  qv::AtomicFile written(folder.Path() / "b.tml");
+  ASSERT_TRUE(written.Write(Bytes(3, 1)) && written.Commit());
+  EXPECT_FALSE(written.Error());
+}
+
 // Links planted beside the target under every name a counter could give the temporary file:
 // the save neither writes through them nor replaces the target by one of them.
 TEST(AtomicFile, LinksPlantedBesideTheTargetRedirectNothing) {

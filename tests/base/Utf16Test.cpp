@@ -16,6 +16,13 @@ TEST(Utf16, InvalidInputBecomesReplacementCharacters) {
   EXPECT_EQ(qv::Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
+TEST(Utf16, TellsUtf8FromWhatIsNot) {
+  for (const std::string_view text : {"", "NOTE.TXT", "Gr\xC3\xBC\xC3\x9F" "e", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80"})
+    EXPECT_TRUE(qv::IsUtf8(text)) << text;
+  for (const std::string_view text : {"M\xFCller", "\xC3", "\xE0\x80\x80", "\xED\xB2\x80", "a\xFF"})
+    EXPECT_FALSE(qv::IsUtf8(text)) << text;
+}
+
 TEST(Utf16, AsciiEdgeForRecorderNames) {
   EXPECT_EQ(qv::Utf16ToAscii(u"mess_ä.tml"), "mess_?.tml");
   EXPECT_EQ(qv::AsciiUpper(std::string_view("m0000000.tml")), "M0000000.TML");

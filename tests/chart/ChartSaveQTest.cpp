@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "ChartCtrlLib/ChartContainer.h"
@@ -84,9 +85,11 @@ class ChartSaveQTest : public QObject {
                                           << QStringList{kSaveFailed};
     QTest::newRow("another extension") << -1 << QList<int>{} << "charts.txt" << true << QStringList{}
                                        << QStringList{kSaveFailed};
+    // One message, naming the file and why; nothing about choosing curves.
     QTest::newRow("a folder that is not there")
         << -1 << QList<int>{} << "missing/charts.xml" << true << QStringList{}
-        << QStringList{QStringLiteral("Can't write the file\n%1/missing/charts.xml"), kSaveFailed};
+        << QStringList{QStringLiteral("Can't write the file\n%1/missing/charts.xml\n") +
+                       QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message())};
   }
   void theCommandSavesTheSelectedOrEveryVisibleCurve() {
     QFETCH(int, selected);

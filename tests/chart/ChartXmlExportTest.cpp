@@ -7,11 +7,13 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "ChartCtrlLib/ChartModel.h"
 #include "ChartCtrlLib/ChartXmlExport.h"
 #include "base/Numbers.h"
+#include "base/Utf16.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
@@ -160,36 +162,39 @@ class ChartXmlSaveTest : public ::testing::Test {
 TEST_F(ChartXmlSaveTest, ASaveReplacesTheOldFileWhole) {
   const std::filesystem::path file = folder.Path() / "charts.xml";
   WriteText(file, "old");
-  EXPECT_EQ(SaveChartsAsXml(model, file, -1), 0);
+  EXPECT_EQ(SaveChartsAsXml(model, file, -1), kChartsSaved);
   EXPECT_EQ(ReadText(file), kTwoCurves);
   EXPECT_TRUE(prompt.Asked().empty());
 }
 
-// A folder that is not there, or a disk that fills up half-way: reported to the user and as
-// the result, the old file kept as it was, and nothing else left behind.
-TEST_F(ChartXmlSaveTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+// The system's text for an error, as the user reads it.
+std::u16string Reason(std::errc error) { return qv::Utf8ToUtf16(std::make_error_code(error).message()); }
+
+// A folder that is not there, or a disk that fills up half-way: reported to the user with the
+// file and the reason, and as the result; the old file kept as it was, nothing else left behind.
+TEST_F(ChartXmlSaveTest, AFailedSaveIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::filesystem::path missing = folder.Path() / "missing" / "charts.xml";
-  EXPECT_EQ(SaveChartsAsXml(model, missing, -1), 1);
+  EXPECT_EQ(SaveChartsAsXml(model, missing, -1), kChartsWriteFailed);
   EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 
   const std::filesystem::path file = folder.Path() / "charts.xml";
   WriteText(file, "old");
   {
     qvtest::FileSizeLimit limit(200);  // the document is longer
-    EXPECT_EQ(SaveChartsAsXml(model, file, -1), 1);
+    EXPECT_EQ(SaveChartsAsXml(model, file, -1), kChartsWriteFailed);
   }
   EXPECT_EQ(ReadText(file), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
   ASSERT_EQ(prompt.Asked().size(), 2u);
-  EXPECT_EQ(prompt.Asked()[0].text, u"Can't write the file\n" + missing.u16string());
+  EXPECT_EQ(prompt.Asked()[0].text, u"Can't write the file\n" + missing.u16string() + u"\n" + Reason(std::errc::no_such_file_or_directory));
   EXPECT_EQ(prompt.Asked()[0].icon, platform::PromptIcon::Error);
-  EXPECT_EQ(prompt.Asked()[1].text, u"Can't write the file\n" + file.u16string());
+  EXPECT_EQ(prompt.Asked()[1].text, u"Can't write the file\n" + file.u16string() + u"\n" + Reason(std::errc::file_too_large));
 }
 
 TEST_F(ChartXmlSaveTest, NoVisibleCurveWritesNothingAndSaysNothing) {
   const std::filesystem::path file = folder.Path() / "charts.xml";
-  EXPECT_EQ(SaveChartsAsXml(model, file, 1), 1);
+  EXPECT_EQ(SaveChartsAsXml(model, file, 1), kChartsNotSaved);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(prompt.Asked().empty());
 }

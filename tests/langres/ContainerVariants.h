@@ -6,6 +6,8 @@
 //   no-satellite  the main file alone
 //   misplaced     a whole en-US satellite in the folder de-DE
 //   languages     satellites en-US and de-DE whose every text is their language's name
+//   cut-main      the program's container, its main file cut after the first 4096 bytes
+//   cut-satellite the program's container, its satellite cut after the first 4096 bytes
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,10 @@
 // The loader over whole and broken test containers: which satellite it picks, what it refuses
 // and with which last error, strings cut to the caller's buffer, and the handle that frees once.
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@ namespace {
 const std::filesystem::path kContainers = QV_TEST_CONTAINER_FOLDER;
 const std::filesystem::path kProgramFolder = QV_PROGRAM_FOLDER;
 
+const std::filesystem::path kSatellite = std::filesystem::path("en-US") / (std::string(QV_LANGUAGE_CONTAINER_FILE) + ".mui");
+
 std::filesystem::path MainFileIn(const std::filesystem::path& folder) { return folder / QV_LANGUAGE_CONTAINER_FILE; }
 
 // The text of `id`, as far as a buffer of `units` code units takes it.
@@ -33,7 +37,6 @@ TEST(MuiLoader, RefusesWhatIsNotAWholeContainerWithItsLastError) {
   qvtest::TempFolder temp;
   const std::filesystem::path notAnObject = MainFileIn(temp.Path());
   std::ofstream(notAnObject) << "not a shared object";
-  const std::string satelliteName = std::string(QV_LANGUAGE_CONTAINER_FILE) + ".mui";
 
   struct Case {
     const char* what;
@@ -51,7 +54,7 @@ TEST(MuiLoader, RefusesWhatIsNotAWholeContainerWithItsLastError) {
       {"a language that leaves the folder", MainFileIn(kProgramFolder), platform::MUI_LANGUAGE_NAME, u"../en-US",
        platform::kErrorMuiInvalidLocaleName},
       {"not a shared object", notAnObject, platform::MUI_LANGUAGE_NAME, u"", platform::kErrorBadExeFormat},
-      {"a satellite as main file", kProgramFolder / "en-US" / satelliteName, platform::MUI_LANGUAGE_NAME, u"",
+      {"a satellite as main file", kProgramFolder / kSatellite, platform::MUI_LANGUAGE_NAME, u"",
        platform::kErrorMuiInvalidFile},
       {"no satellite", MainFileIn(kContainers / "no-satellite"), platform::MUI_LANGUAGE_NAME, u"", platform::kErrorMuiFileNotFound},
       {"a satellite of another main file", MainFileIn(kContainers / "foreign"), platform::MUI_LANGUAGE_NAME, u"",
@@ -63,6 +66,70 @@ TEST(MuiLoader, RefusesWhatIsNotAWholeContainerWithItsLastError) {
     platform::SetLastError(0);
     EXPECT_EQ(platform::LoadMUILibrary(c.mainFile, c.convention, c.language), nullptr) << c.what;
     EXPECT_EQ(platform::GetLastError(), c.error) << c.what;
+  }
+}
+
+// Copies the program's container into `folder`.
+void CopyProgramContainer(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "en-US");
+  std::filesystem::copy_file(MainFileIn(kProgramFolder), MainFileIn(folder));
+  std::filesystem::copy_file(kProgramFolder / kSatellite, folder / kSatellite);
+}
+
+// Makes `file` one without a section header table, as a stripping tool may leave it: only its
+// program headers tell then how long it must be.
+void DropSectionHeaders(const std::filesystem::path& file) {
+  std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+  const char zeros[8] = {};
+  stream.seekp(offsetof(Elf64_Ehdr, e_shoff));
+  stream.write(zeros, sizeof(Elf64_Ehdr::e_shoff));
+  stream.seekp(offsetof(Elf64_Ehdr, e_shnum));
+  stream.write(zeros, sizeof(Elf64_Ehdr::e_shnum) + sizeof(Elf64_Ehdr::e_shstrndx));
+  ASSERT_TRUE(stream.good());
+}
+
+// A container file cut short (an interrupted copy, a full disk) is refused with its last error
+// before the system's loader maps it: the part past the file's end would kill the program with
+// SIGBUS once touched. Each cut leaves the other file whole; the uncut copies load.
+TEST(MuiLoader, RefusesAMainFileOrSatelliteCutShort) {
+  const struct {
+    std::filesystem::path file;
+    std::uint32_t error;
+  } files[] = {{QV_LANGUAGE_CONTAINER_FILE, platform::kErrorBadExeFormat}, {kSatellite, platform::kErrorMuiFileNotLoaded}};
+  enum class Headers { kAll, kNoSections };
+  for (const auto& [file, error] : files) {
+    const std::uintmax_t size = std::filesystem::file_size(kProgramFolder / file);
+    ASSERT_GT(size, 4096u);
+    const struct {
+      const char* what;
+      Headers headers;
+      std::uintmax_t length;
+      bool loads;
+    } cases[] = {
+        {"the ELF header alone", Headers::kAll, 64, false},
+        {"the headers and the first page", Headers::kAll, 4096, false},
+        {"half", Headers::kAll, size / 2, false},
+        {"all but the last byte", Headers::kAll, size - 1, false},
+        {"whole", Headers::kAll, size, true},
+        {"without section headers, the first page", Headers::kNoSections, 4096, false},
+        {"without section headers, whole", Headers::kNoSections, size, true},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(file.string() + ": " + c.what);
+      qvtest::TempFolder temp;
+      CopyProgramContainer(temp.Path());
+      if (c.headers == Headers::kNoSections) DropSectionHeaders(temp.Path() / file);
+      std::filesystem::resize_file(temp.Path() / file, c.length);
+      platform::SetLastError(0);
+      platform::MuiLibrary container(platform::LoadMUILibrary(MainFileIn(temp.Path()), platform::MUI_LANGUAGE_NAME, u"en-US"));
+      if (c.loads) {
+        ASSERT_TRUE(container) << platform::GetLastError();
+        EXPECT_EQ(Text(container.Get(), qv::TextId::CaptionNote), u"Hinweis");
+      } else {
+        EXPECT_FALSE(container);
+        EXPECT_EQ(platform::GetLastError(), error);
+      }
+    }
   }
 }
 

@@ -89,12 +89,15 @@ std::vector<Case> Cases() {
        }},
       {"set count beyond the slots", WithParameters(ParameterRecordBuilder().Typical().U8(789, 200)), true,
        [](const CTMLFile& f) {
-         EXPECT_FALSE(f.m_parameters.m_valid);
-         EXPECT_EQ(f.m_zAcceleration.m_scale, nullptr);
-         EXPECT_EQ(f.m_zAcceleration.GetValue(0), 0.0);
+         EXPECT_TRUE(f.m_parameters.m_valid);
+         EXPECT_EQ(f.m_parameters.m_limitSetCount, 200);
+         EXPECT_EQ(f.m_zAcceleration.m_scale, &f.m_parameters.m_scales[f.m_parameters.m_accelerationUnit]);
        }},
       {"language count beyond the list", WithParameters(ParameterRecordBuilder().Typical().U8(966, 45)), true,
-       [](const CTMLFile& f) { EXPECT_FALSE(f.m_parameters.m_valid); }},
+       [](const CTMLFile& f) {
+         EXPECT_TRUE(f.m_parameters.m_valid);
+         EXPECT_EQ(f.m_parameters.m_languageCount, 45);
+       }},
       {"recorder language beyond the tables", WithParameters(ParameterRecordBuilder().Typical().U8(1008, 200)), true,
        [](const CTMLFile& f) {
          EXPECT_TRUE(f.m_parameters.m_valid);
@@ -113,8 +116,11 @@ std::vector<Case> Cases() {
          EXPECT_EQ(f.m_jerk.m_scale, &f.m_parameters.m_scales[17]);
          EXPECT_EQ(f.m_zAcceleration.GetUnitLabel(), u"m/s²");
        }},
-      {"old layout with too many sets", WithParameters(ParameterRecordBuilder(1041).U8(869, 33), "1.05"), true,
-       [](const CTMLFile& f) { EXPECT_FALSE(f.m_parameters.m_valid); }},
+      {"old layout with more sets than it carries", WithParameters(ParameterRecordBuilder(1041).U8(869, 33), "1.05"), true,
+       [](const CTMLFile& f) {
+         EXPECT_TRUE(f.m_parameters.m_valid);
+         EXPECT_EQ(f.m_parameters.m_limitSetCount, CTMLItemParameters::kLimitSetSlots);
+       }},
       {"version without a number", TmlBuilder().Record("Version", "QVR-3 Rev.A V\r\n"), true,
        [](const CTMLFile& f) { EXPECT_FALSE(f.m_version.m_valid); }},
       {"date digits beyond the record", TmlBuilder().Record("DateTime", "1203").Record("Jerk", "15143005"), true,

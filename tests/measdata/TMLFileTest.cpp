@@ -246,15 +246,14 @@ TEST_F(TMLFileTest, ExtensionIsReadWhenTheVersionFollowsTheBlock) {
 }
 
 // A version after the block whose layout the block does not have: the block keeps its first
-// reading, stays valid and is saved as it was read.
+// reading, stays valid and is saved as it was read. (Both layouts share length and base check
+// word, so only the extension a version asks for can be missing.)
 TEST_F(TMLFileTest, BlockThatDoesNotReadAsTheFollowingVersionKeepsItsFirstReading) {
   const struct {
     const char* version;
     Bytes block;
   } cases[] = {
       {"1.30", qvtest::ParameterRecordBuilder(1041).Typical().Build()},  // no extension
-      // In the old layout byte 869 is the set count: 40 sets do not fit.
-      {"1.05", qvtest::ParameterRecordBuilder(1041).Typical().U8(869, 40).Build()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);

@@ -132,19 +132,19 @@ TEST_F(Parameters, FailingExtensionLeavesTheBaseFieldsTaken) {
   EXPECT_TRUE(Parse(block, record, 1.26f));  // below 1.27 the extension is not read
 }
 
-TEST_F(Parameters, CountsThatDoNotFitTheirTablesMakeTheRecordInvalid) {
+// A block is refused only for its length and check words: counts beyond the tables are read as
+// they stand (the recorder's own update run expects set counts above 16), and what indexes a
+// table with them checks them there.
+TEST_F(Parameters, CountsBeyondTheirTablesAreReadAsTheyStand) {
   const struct {
     std::size_t offset;
     std::uint8_t value;
-    bool valid;
-  } cases[] = {{789, 16, true}, {789, 17, false}, {789, 255, false}, {966, 44, true}, {966, 45, false}};
+  } cases[] = {{789, 16}, {789, 17}, {789, 20}, {789, 255}, {966, 44}, {966, 45}, {966, 255}};
   for (const auto& c : cases) {
     CTMLItemParameters block;
-    const bool valid = Parse(block, ParameterRecordBuilder().Typical().U8(c.offset, c.value).Build(), 1.34f);
-    EXPECT_EQ(valid, c.valid) << c.offset << "=" << int(c.value);
-    if (!c.valid) {
-      EXPECT_EQ(block.m_sensitivityZ, 0);
-    }
+    ASSERT_TRUE(Parse(block, ParameterRecordBuilder().Typical().U8(c.offset, c.value).Build(), 1.34f)) << c.offset << "=" << int(c.value);
+    EXPECT_EQ(c.offset == 789 ? block.m_limitSetCount : block.m_languageCount, c.value) << c.offset;
+    EXPECT_EQ(block.m_sensitivityZ, 25876) << c.offset << "=" << int(c.value);
   }
 }
 

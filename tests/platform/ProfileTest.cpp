@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/Profile.h"
 #include "tests/support/TempFolder.h"
@@ -56,6 +57,30 @@ TEST_F(ProfileTest, WithoutARootOrAPlaceForTheFileNothingIsStored) {
   Profile::SetRegistryKey(u"Root", u"Program");
   EXPECT_FALSE(Profile::WriteProfileString(u"Settings", u"MeasFolder", u"/x"));
   EXPECT_EQ(Profile::GetProfileString(u"Settings", u"MeasFolder", u"default"), u"default");
+}
+
+// Bytes come back as they went in, also in the next run, which reads the file afresh (here: a
+// copy of it under another config home); a text value is no bytes value.
+TEST_F(ProfileTest, BinaryValuesReadBackByteForByteInTheNextRun) {
+  const std::vector<std::uint8_t> bytes = {'/', 'M', 0xFC, 'l', 'l', 'e', 'r', ',', '=', ';', 0x00, 0xFF, '\\', '"', 0x80};
+  EXPECT_TRUE(Profile::WriteProfileBinary(u"Settings", u"MeasFolder", bytes));
+  EXPECT_TRUE(Profile::WriteProfileString(u"Settings", u"Text", u"/data"));
+  const std::filesystem::path nextRun = m_temp.Path() / "next";
+  std::filesystem::create_directories(nextRun / "Root");
+  std::filesystem::copy_file(File(), nextRun / "Root" / "Program.conf");
+  ::setenv("XDG_CONFIG_HOME", nextRun.c_str(), 1);
+  EXPECT_EQ(Profile::GetProfileBinary(u"Settings", u"MeasFolder"), bytes);
+  EXPECT_EQ(Profile::GetProfileBinary(u"Settings", u"Text"), std::nullopt);
+  EXPECT_EQ(Profile::GetProfileBinary(u"Settings", u"Missing"), std::nullopt);
+}
+
+// A relative XDG config home is ignored: the profile lives under the home folder's ".config".
+TEST_F(ProfileTest, ARelativeConfigHomeMeansTheDefaultUnderTheHomeFolder) {
+  ::setenv("HOME", (m_temp.Path() / "home").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", "config", 1);
+  EXPECT_TRUE(Profile::WriteProfileInt(u"Report", u"PrintLimits", 0));
+  EXPECT_TRUE(std::filesystem::is_regular_file(m_temp.Path() / "home" / ".config" / "Root" / "Program.conf"));
+  EXPECT_FALSE(std::filesystem::exists("config"));
 }
 
 }  // namespace

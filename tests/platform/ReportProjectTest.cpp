@@ -45,9 +45,16 @@ ReportProject ProgramProject() {
   return parse.project.value_or(ReportProject{});
 }
 
+std::string Quoted(std::u16string_view text) {
+  std::string quoted = "\"";
+  quoted += qv::Utf16ToUtf8(text);
+  quoted += '"';
+  return quoted;
+}
+
 std::string Describe(const ReportValue& value) {
   switch (value.kind) {
-    case ReportValue::Kind::Text: return "\"" + qv::Utf16ToUtf8(value.text) + "\"";
+    case ReportValue::Kind::Text: return Quoted(value.text);
     case ReportValue::Kind::Variable:
     case ReportValue::Kind::Field: return qv::Utf16ToUtf8(value.text);
     case ReportValue::Kind::Choice: return "if(" + Describe(*value.whenTrue) + "|" + Describe(*value.whenFalse) + ")";
@@ -60,14 +67,19 @@ std::string Describe(const ReportCell& cell) {
   std::string text = qv::FormatGeneral(cell.width, 6);
   if (cell.kind == ReportCell::Kind::Empty) return text;
   if (cell.kind == ReportCell::Kind::Text) {
-    text += " " + qv::FormatGeneral(cell.style.sizePoints, 6) + (cell.style.bold ? "b" : "");
+    text += ' ';
+    text += qv::FormatGeneral(cell.style.sizePoints, 6);
+    if (cell.style.bold) text += 'b';
   } else {
     text += " picture";
   }
   if (cell.style.align == platform::ReportAlign::Right) text += " right";
   if (cell.style.align == platform::ReportAlign::Center) text += " centre";
   if (cell.fill) text += " grey";
-  for (const ReportValue& value : cell.content) text += " " + Describe(value);
+  for (const ReportValue& value : cell.content) {
+    text += ' ';
+    text += Describe(value);
+  }
   return text;
 }
 
@@ -222,6 +234,11 @@ TEST(ReportProject, MalformedProjectsAreRefusedWithTheirLine) {
       {"project \"p\"\npage 297 210 portrait\n", "line 2: the page size does not match its orientation"},
       {header + "project \"zwei\"\n", "line 5: a second 'project' statement"},
       {header + text + " content \"a\tb\" \"\x01\"\n", "line 8: a control character"},
+      {header + text + " content 1e300\n", "line 8: the number '1e300' is too large: at most 15 digits"},
+      {header + text + " content \"x\" -1000000000000000\n", "line 8: the number '-1000000000000000' is too large: at most 15 digits"},
+      {header + text + " content 1e15\n", "line 8: the number '1e15' is too large: at most 15 digits"},
+      {header + text + " when var(a) = 9.3e18\n", "line 8: the number '9.3e18' is too large: at most 15 digits"},
+      {header + text + " content if(1 = 1, 1e16, 0)\n", "line 8: the number '1e16' is too large: at most 15 digits"},
   };
   for (const Case& c : cases) {
     const platform::ReportProjectParse parse = platform::ParseReportProject(Project(c.project));
@@ -290,6 +307,19 @@ TEST(ReportProject, ConditionsReadNumbersTextsAndChoices) {
     ASSERT_TRUE(parse.project.has_value()) << condition << ": " << parse.error;
     const platform::ReportContext context{variables, nullptr, 1, 2};
     EXPECT_EQ(platform::IsShown(parse.project->objects[0].shownWhen, context), shown) << condition;
+  }
+}
+
+// The largest numbers a project may hold print digit for digit.
+TEST(ReportProject, NumbersUpToTheirLimitAreShownExactly) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"999999999999999", u"999999999999999"}, {"-999999999999999", u"-999999999999999"}, {"0.25", u"0.25"}, {"-3", u"-3"}};
+  for (const auto& [number, shown] : cases) {
+    const std::string source = std::string(kHeader) + "text \"a\"\n layer \"Basis\"\n rect 1 1 10 10\n content " + number + "\nend\n";
+    const platform::ReportProjectParse parse = platform::ParseReportProject(Project(source));
+    ASSERT_TRUE(parse.project.has_value()) << number << ": " << parse.error;
+    const platform::ReportEntries variables;
+    EXPECT_EQ(platform::EvaluateText(parse.project->objects[0].content, platform::ReportContext{variables}), shown) << number;
   }
 }
 

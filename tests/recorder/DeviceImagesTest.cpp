@@ -193,6 +193,29 @@ TEST(DeviceImagesWithoutAFile, AKeyTheLayoutLacksGetsTheNullCharacterAtTheOrigin
   EXPECT_TRUE(std::filesystem::exists(LanguageFolder(root.Path(), 3) / "CHAR0074.003"));
 }
 
+// Index files that cannot be written (a folder stands in their place) over complete images: one
+// message for the run, naming the first; over images that miss one: none, the caller's failure
+// message stands for them.
+TEST(DeviceImagesWithoutAnIndexFile, AreReportedOnceAndOnlyWhenTheImagesAreComplete) {
+  InitKeyboardLayouts();
+  qvtest::ScopedDataRoot root;
+  ASSERT_TRUE(InstallDisplayImages(root.Path()));
+  for (int language : {3, 7}) ASSERT_TRUE(std::filesystem::create_directory(LanguageFolder(root.Path(), language) / qv::IndexFileName(language)));
+  {
+    qvtest::ScriptedPrompt prompt;
+    auto intern = std::make_unique<CQVInternStruct>();
+    EXPECT_TRUE(CreateDeviceImages(*intern, nullptr));
+    const auto firstPath = LanguageFolder(root.Path(), 3) / "index.003";
+    EXPECT_EQ(prompt.Asked(), (std::vector<platform::PromptRequest>{{u"Couldn't open source file: " + firstPath.u16string() + u"\nIs a directory",
+                                                                     u"", platform::PromptIcon::Warning, platform::PromptButtons::Ok}}));
+  }
+  ASSERT_TRUE(std::filesystem::remove(LanguageFolder(root.Path(), 5) / "langital.005"));
+  qvtest::ScriptedPrompt prompt;
+  auto intern = std::make_unique<CQVInternStruct>();
+  EXPECT_FALSE(CreateDeviceImages(*intern, nullptr));
+  EXPECT_TRUE(prompt.Asked().empty());
+}
+
 TEST(WriteIndexFile, AFolderThatCannotTakeTheFileIsReportedAndGivesNoPath) {
   qvtest::ScopedDataRoot root;  // holds no language folders
   qvtest::ScriptedPrompt prompt;

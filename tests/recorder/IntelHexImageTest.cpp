@@ -32,25 +32,16 @@ TEST(IntelHexImage, HandsOutEachLineWithItsCarriageReturnAndWithoutItsLineFeed) 
   EXPECT_EQ(image->LineLength(1), 45u) << "a record of 16 bytes with CR LF";
 }
 
-// Only a final LF is taken off: a last line that ends the file early keeps all it has.
-TEST(IntelHexImage, TheLastLineMayEndTheFileWithoutItsLineEnd) {
+// Only a final LF may be missing: the last line goes out with its CR either way.
+TEST(IntelHexImage, TheLastLineMayEndTheFileWithoutItsLineFeed) {
   const std::string data = IntelHexBuilder::Record(0x00, 0x0010, {1, 2, 3});
-  struct Case {
-    std::string text;
-    std::string lastSent;
-  };
-  const Case cases[] = {
-      {data + "\r\n" + kEnd + "\r\n", kEnd + "\r"},
-      {data + "\r\n" + kEnd + "\r", kEnd + "\r"},
-      {data + "\r\n" + kEnd, kEnd},
-  };
-  for (const Case& c : cases) {
+  for (const std::string& text : {data + "\r\n" + kEnd + "\r\n", data + "\r\n" + kEnd + "\r"}) {
     CIntelHexImage::Error error;
-    const std::optional<CIntelHexImage> image = CIntelHexImage::Parse(B(c.text), error);
-    ASSERT_TRUE(image) << c.text;
+    const std::optional<CIntelHexImage> image = CIntelHexImage::Parse(B(text), error);
+    ASSERT_TRUE(image) << text;
     ASSERT_EQ(image->LineCount(), 2u);
-    EXPECT_EQ(S(image->LineToSend(1)), c.lastSent);
-    EXPECT_EQ(image->LineLength(0) + image->LineLength(1), c.text.size());
+    EXPECT_EQ(S(image->LineToSend(1)), kEnd + "\r");
+    EXPECT_EQ(image->LineLength(0) + image->LineLength(1), text.size());
   }
 }
 
@@ -96,6 +87,7 @@ TEST(IntelHexImage, RefusesEveryDamageWithItsLine) {
        good + crlf + IntelHexBuilder::Record(0x01, 0, {0}) + crlf,
        {Fault::BadTypeLength, 2}},
       {"a line end without CR", good + "\n" + kEnd + crlf, {Fault::NoCarriageReturn, 1}},
+      {"an end record that ends the file without CR", good + crlf + kEnd, {Fault::NoCarriageReturn, 2}},
       {"a record after the end record", good + crlf + kEnd + crlf + good + crlf, {Fault::AfterEndRecord, 3}},
       {"an empty line after the end record", kEnd + crlf + crlf, {Fault::AfterEndRecord, 2}},
       {"no end record", good + crlf + good + crlf, {Fault::NoEndRecord, 0}},

@@ -83,6 +83,22 @@ TEST_F(Bootloader, PlusGoesOutUntilTheStartingRecorderListens) {
   for (std::size_t i = 2; i < plus.size(); ++i) EXPECT_EQ(plus[i] - plus[i - 1], 15u);
 }
 
+// A bootloader that greets with its prompt when it is caught: what it sent before '~' went out
+// is discarded, so the '>' taken is its answer to '~', and no answer is left over to be taken
+// for the answer to the next command.
+TEST_F(Bootloader, WhatArrivedWithTheCatchIsNotTakenForTheAnswerToTilde) {
+  Loader().caughtAnswer = "+\r\nBL>";
+  ASSERT_TRUE(device.EnterBootloader());
+  EXPECT_EQ(rig.line.AllBytes(Direction::ToHost), B("R+\r\nBL>>"));
+  rig.line.Wait(100);
+  EXPECT_EQ(rig.line.HostArrivedCount(), 0u) << "an answer is left unread";
+
+  ASSERT_TRUE(device.SendBootloaderCommand('1', '>'));
+  rig.line.Wait(100);
+  EXPECT_EQ(rig.line.HostArrivedCount(), 0u);
+  EXPECT_EQ(rig.line.AllBytes(Direction::ToHost), B("R+\r\nBL>>>"));
+}
+
 TEST_F(Bootloader, ABootloaderNotCaughtWithin20SecondsClosesTheBridge) {
   Loader().listens = false;
   EXPECT_FALSE(device.EnterBootloader());

@@ -20,8 +20,8 @@ using qvtest::RecorderRig;
 Bytes B(std::string_view text) { return qvtest::AsBytes(text); }
 
 Bytes Named(std::uint8_t command, std::string_view name) {
-  Bytes payload{command, ' '};
-  payload.insert(payload.end(), name.begin(), name.end());
+  Bytes payload = B(name);
+  payload.insert(payload.begin(), {command, ' '});
   payload.push_back('\r');
   return Frame(payload);
 }

@@ -248,6 +248,23 @@ TEST_F(QVDeviceFolders, ALocalNameThatIsNotUtf8IsPassedByInBothDirections) {
   ExpectBackInRootOutOfFileMode();
 }
 
+// The user-definition folder is listed into a list of its own: the root lists still describe
+// the root for the update run that follows.
+TEST_F(QVDeviceFolders, TheUserFolderJobsLeaveTheRootListsAsTheRootListingLeftThem) {
+  Files().AddFile("X.DAT", {1});
+  Files().AddFile("FEDRESU/USRDF161.USR", TileFile(0x11));
+  Files().AddFolder("FEDRESU/SUB");
+  ASSERT_TRUE(device.ReadDir(-1, false));
+  const std::vector<std::u16string> files = Names(device.m_rootFiles), dirs = Names(device.m_rootDirs);
+
+  ASSERT_TRUE(device.ReadUserFiles(nullptr));
+  EXPECT_EQ(Names(device.m_userFolderFiles), std::vector<std::u16string>{u"USRDF161.USR"});
+  ASSERT_TRUE(device.WriteUserFiles(nullptr));
+  EXPECT_EQ(Names(device.m_rootFiles), files);
+  EXPECT_EQ(Names(device.m_rootDirs), dirs);
+  EXPECT_EQ(device.CountMarkedFiles(), 1) << "X.DAT";
+}
+
 TEST_F(QVDeviceFolders, AnUnreadableLocalFolderOrAFailedListingFailsTheUpload) {
   std::filesystem::remove_all(UserFolder());
   EXPECT_FALSE(device.WriteUserFiles(nullptr));
@@ -262,7 +279,7 @@ TEST_F(QVDeviceFolders, AnUnreadableLocalFolderOrAFailedListingFailsTheUpload) {
 
 TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
   for (const char* name : {"A.TML", "B.TML", "C.TML", "D.TML"}) Files().AddFile(std::string("M0000000/") + name, {1});
-  device.m_copiedFiles = {{u"A.TML", true, true}, {u"B.TML", true, false}, {u"C.TML", false, false}, {u"D.TML", true, false}};
+  device.m_copiedFiles = {{u"A.TML", true, true, 1}, {u"B.TML", true, false, 1}, {u"C.TML", false, false, 1}, {u"D.TML", true, false, 1}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.DeleteMarkedFiles(u"M0000000"));
   EXPECT_EQ(Files().FileNames("M0000000"), (std::vector<std::string>{"A.TML", "C.TML"})) << "A was done already";
@@ -271,8 +288,8 @@ TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
   EXPECT_FALSE(device.m_markedForDeletion);
   ExpectBackInRootOutOfFileMode();
 
-  device.m_copiedFiles = {{u"A.TML", true, false}, {u"C.TML", true, false}};
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);  // wake-up, folder change
+  device.m_copiedFiles = {{u"A.TML", true, false, 1}, {u"C.TML", true, false, 1}};
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);  // wake-up, folder change, size
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
   EXPECT_FALSE(device.DeleteMarkedFiles(u"M0000000"));
   EXPECT_FALSE(device.m_copiedFiles[0].done);
@@ -280,6 +297,59 @@ TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
   EXPECT_EQ(Files().FileNames("M0000000"), (std::vector<std::string>{"A.TML", "C.TML"}));
   EXPECT_TRUE(device.m_markedForDeletion);
   ExpectBackInRootOutOfFileMode();
+}
+
+// A ride is deleted only as it was copied: a name that now holds a ride of another size was
+// recorded since and stays, a ride no longer there has nothing to delete; neither fails the run.
+TEST_F(QVDeviceFolders, AMarkedRideIsDeletedOnlyWhileTheRecorderHoldsItAsCopied) {
+  Files().AddFile("M0000000/A.TML", Bytes(40, 1));
+  Files().AddFile("M0000000/B.TML", Bytes(41, 2));
+  Files().AddFile("M0000000/D.TML", Bytes(43, 4));
+  device.m_copiedFiles = {{u"A.TML", true, false, 40}, {u"B.TML", true, false, 39}, {u"C.TML", true, false, 42},
+                          {u"D.TML", true, false, 43}};
+  ASSERT_TRUE(device.MarkForDeletion(0));
+  ASSERT_TRUE(device.m_markedForDeletion);
+  ASSERT_TRUE(device.DeleteMarkedFiles(u"M0000000"));
+  EXPECT_EQ(Files().FileNames("M0000000"), std::vector<std::string>{"B.TML"});
+  EXPECT_EQ(*Files().File("M0000000/B.TML"), Bytes(41, 2));
+  for (const DIRFILEDEF& entry : device.m_copiedFiles) EXPECT_TRUE(entry.marked && entry.done);
+  EXPECT_FALSE(device.m_markedForDeletion);
+  ExpectBackInRootOutOfFileMode();
+}
+
+// A second read keeps the marks of the rides it finds again under their name and size, and of
+// the marked rides it did not get to; a name that now holds another size is another ride.
+TEST_F(QVDeviceFolders, ASecondReadKeepsTheMarksOfTheSameRides) {
+  Files().AddFile("M0000000/A.TML", Bytes(40, 1));
+  Files().AddFile("M0000000/B.TML", Bytes(41, 2));
+  Files().AddFile("M0000000/C.TML", Bytes(42, 3));
+  Files().AddFile("M0000000/D.TML", Bytes(43, 4));
+  ASSERT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+  ASSERT_EQ(Names(device.m_copiedFiles), (std::vector<std::u16string>{u"A.TML", u"B.TML", u"C.TML", u"D.TML"}));
+  EXPECT_EQ(device.m_copiedFiles[1].size, 41u);
+  for (std::size_t index : {0u, 1u, 3u}) ASSERT_TRUE(device.MarkForDeletion(index));
+  EXPECT_FALSE(device.MarkForDeletion(4));
+
+  // B is recorded anew under its name; the read breaks off at D, whose copy cannot be stored.
+  Files().AddFile("M0000000/B.TML", Bytes(50, 5));
+  Files().AddFile("M0000000/E.TML", Bytes(44, 6));
+  std::filesystem::remove(MeasTemp() / "D.TML");
+  std::filesystem::create_directory(MeasTemp() / "D.TML");
+  ASSERT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+
+  const struct {
+    std::u16string name;
+    bool marked;
+    std::uint32_t size;
+  } expected[] = {{u"A.TML", true, 40}, {u"B.TML", false, 50}, {u"C.TML", false, 42}, {u"D.TML", true, 43}};
+  ASSERT_EQ(device.m_copiedFiles.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(device.m_copiedFiles[i].name, expected[i].name);
+    EXPECT_EQ(device.m_copiedFiles[i].marked, expected[i].marked) << i;
+    EXPECT_FALSE(device.m_copiedFiles[i].done);
+    EXPECT_EQ(device.m_copiedFiles[i].size, expected[i].size) << i;
+  }
+  EXPECT_TRUE(device.m_markedForDeletion);
 }
 
 TEST_F(QVDeviceFolders, TheParameterFileIsFoundOnlyUnderItsExactName) {

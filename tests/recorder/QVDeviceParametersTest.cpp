@@ -3,6 +3,8 @@
 // the extension, committing, verifying and uploading the user-definition folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/FileSystem.h"
 #include "base/UITextTable.h"
 #include "recorder/QVDevice.h"
@@ -257,6 +259,75 @@ TEST_F(QVDeviceParameters, ARecorderThatStopsDuringTheChunksGetsNoCommit) {
   EXPECT_EQ(rig.recorder.RecordCommits(), 0);
   EXPECT_EQ(rig.recorder.parameterRecord, held);
   for (const Bytes& write : rig.line.Writes(Direction::ToRecorder)) EXPECT_NE(write, Bytes{'e'});
+}
+
+}  // namespace
+
+namespace {
+
+// The record of the recorder with serial number 12 34 56 78 9A `last`.
+Bytes RecordOfSerial(std::uint8_t last) { return qvtest::ParameterRecordBuilder().Typical().U8(972, last).Build(); }
+
+TEST_F(QVDeviceParameters, TheConnectedRecorderIsToldApartByTheSerialNumberInItsRecord) {
+  UseFirmware("1.42");
+  EXPECT_FALSE(device.HoldsRecorder());
+  rig.recorder.parameterRecord = RecordOfSerial(0xBC);
+  const CQVDevice::ConnectedRecorder none = device.IdentifyConnectedRecorder();
+  EXPECT_EQ(none.match, CQVDevice::RecorderMatch::kOther) << "nothing is held";
+  EXPECT_EQ(none.serial, u"123456789abc");
+
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  EXPECT_EQ(device.HeldSerial(), u"123456789abc");
+  const Bytes copy = Copy();
+  const struct {
+    const char* name;
+    std::function<void()> plug;
+    CQVDevice::RecorderMatch match;
+    std::u16string serial;
+  } cases[] = {
+      {"the same recorder", [] {}, CQVDevice::RecorderMatch::kHeld, u"123456789abc"},
+      {"another recorder", [&] { rig.recorder.parameterRecord = RecordOfSerial(0xBD); }, CQVDevice::RecorderMatch::kOther,
+       u"123456789abd"},
+      {"one whose record is damaged", [&] { rig.recorder.parameterRecord[500] ^= 0xFF; },
+       CQVDevice::RecorderMatch::kUnreadable, u""},
+      {"one that does not answer the record", [&] { rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 1);
+                                                    rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Silence()); },
+       CQVDevice::RecorderMatch::kUnreadable, u""},
+      {"one that gives no version", [&] { rig.recorder.bootloader.SwitchOff(); }, CQVDevice::RecorderMatch::kSilent, u""},
+  };
+  // In this order: the last one stays switched off.
+  for (const auto& c : cases) {
+    rig.recorder.parameterRecord = RecordOfSerial(0xBC);
+    c.plug();
+    const CQVDevice::ConnectedRecorder connected = device.IdentifyConnectedRecorder();
+    EXPECT_EQ(connected.match, c.match) << c.name;
+    EXPECT_EQ(connected.serial, c.serial) << c.name;
+    EXPECT_EQ(Copy(), copy) << c.name << ": the copy is not touched";
+    EXPECT_EQ(device.HeldSerial(), u"123456789abc") << c.name;
+  }
+}
+
+// The rides listed and marked belong to the recorder whose record is held: taking another
+// recorder's record drops them, taking the same one's keeps them.
+TEST_F(QVDeviceParameters, AnotherRecordersRecordDropsTheListedRidesAndTheirMarks) {
+  UseFirmware("1.42");
+  ASSERT_TRUE(device.TakeRecord(RecordOfSerial(0xBC), 1.42f));
+  device.m_copiedFiles = {{u"A.TML", false, false, 10}, {u"B.TML", false, false, 11}};
+  ASSERT_TRUE(device.MarkForDeletion(1));
+
+  ASSERT_TRUE(device.TakeRecord(RecordOfSerial(0xBC), 1.42f));
+  EXPECT_EQ(device.m_copiedFiles.size(), 2u);
+  EXPECT_TRUE(device.m_markedForDeletion);
+
+  Bytes unreadable = RecordOfSerial(0xBD);
+  unreadable[500] ^= 0xFF;
+  EXPECT_FALSE(device.TakeRecord(unreadable, 1.42f));
+  EXPECT_EQ(device.m_copiedFiles.size(), 2u);
+
+  ASSERT_TRUE(device.TakeRecord(RecordOfSerial(0xBD), 1.42f));
+  EXPECT_EQ(device.HeldSerial(), u"123456789abd");
+  EXPECT_TRUE(device.m_copiedFiles.empty());
+  EXPECT_FALSE(device.m_markedForDeletion);
 }
 
 }  // namespace

@@ -187,6 +187,29 @@ TEST_F(QVDeviceTransfer, WritingNothingOrFromNowhereOrUnderABadNameSendsNothing)
   EXPECT_TRUE(HostWrites().empty());
 }
 
+// The recorder would keep a cut-off copy in place of its own file, or an empty one: a local
+// file shorter than the size queued for it is refused before anything goes out.
+TEST_F(QVDeviceTransfer, ALocalFileShorterThanItsSizeIsRefusedAndTheRecordersFileStays) {
+  const Bytes good = Pattern(2500, 5);
+  rig.recorder.Files().AddFile("UP.DAT", good);
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{1024}, std::size_t{2499}}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "up.dat", Pattern(length, 3)));
+    rig.line.ClearTranscript();
+    EXPECT_FALSE(device.WriteFile(folder.Path() / "up.dat", u"UP.DAT", 2500));
+    EXPECT_TRUE(HostWrites().empty());
+    EXPECT_EQ(*rig.recorder.Files().File("UP.DAT"), good);
+  }
+}
+
+// Every block was taken, but the recorder refused the close: the file did not go up.
+TEST_F(QVDeviceTransfer, ACloseTheRecorderRefusesFailsTheWrite) {
+  ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "c.dat", Pattern(1500)));
+  rig.recorder.refusedCloses.insert("C.DAT");
+  EXPECT_FALSE(device.WriteFile(folder.Path() / "c.dat", u"C.DAT", 1500));
+  EXPECT_EQ(CountWrites(qvtest::AsBytes("FC.DAT")), 1u);
+}
+
 TEST_F(QVDeviceTransfer, ABlockTheRecorderRefusesFailsTheWriteAndClosesTheSession) {
   ASSERT_TRUE(qv::SaveFileAtomic(folder.Path() / "w.dat", Pattern(3000)));
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // wake-up, delete, open, first block

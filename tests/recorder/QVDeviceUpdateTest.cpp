@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/ScriptedResources.h"
 #include "tests/support/TraceLog.h"
+#include "tests/support/measdata/ParameterRecordBuilder.h"
 #include "tests/support/recorder/IntelHexBuilder.h"
 #include "tests/support/recorder/ProgressLog.h"
 #include "tests/support/recorder/RecorderRig.h"
@@ -155,8 +156,9 @@ TEST_F(UpdateRun, TheImageListsMakeMissingLanguageFolders) {
 }
 
 // Sets 161 and 162 whose tiles are still to be sent for language 0 are queued for folder 000
-// even where the recorder holds a tile of that name, and their flags for language 0 cleared.
-TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsCleared) {
+// even where the recorder holds a tile of that name. Their flags are cleared once the tiles
+// went up, not when they are queued.
+TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsClearedOnceSent) {
   CQVInternStruct& intern = device.m_intern;
   intern.m_limitSetCount = 8;
   intern.m_limitSets[6].number = 161;
@@ -170,10 +172,73 @@ TEST_F(UpdateRun, FlaggedUserTilesAreQueuedAndTheirFlagsCleared) {
   EXPECT_EQ(device.m_langUploadFiles[0][1].path, intern.GetImagePath(162, 0));
   EXPECT_EQ(device.m_langUploadFiles[5].size(), 1u);
   EXPECT_EQ(QueuedFiles(), 3u);
+  EXPECT_EQ(intern.m_limitSets[6].tileFlags[0], 1);
+  EXPECT_EQ(intern.m_limitSets[7].tileFlags[0], 1);
+  EXPECT_EQ(intern.m_limitSets[7].tileFlags[5], 1);
+  EXPECT_TRUE(device.m_restartNeeded);
+
+  ASSERT_TRUE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(intern.m_limitSets[6].tileFlags[0], 0);
   EXPECT_EQ(intern.m_limitSets[7].tileFlags[0], 0);
   EXPECT_EQ(intern.m_limitSets[7].tileFlags[5], 0);
-  EXPECT_TRUE(device.m_restartNeeded);
+  for (const auto& [image, language] : {std::pair{161, 0}, std::pair{162, 0}, std::pair{162, 5}})
+    ExpectOnRecorder(Folder(language) + "/" + RecorderName(image, language), intern.GetImagePath(image, language));
+}
+
+// A tile that did not go up whole, because its local file was emptied after it was queued or
+// because the recorder refused the close, fails the run and stays queued and flagged; the
+// recorder keeps the tile it had. The next run sends it and clears the flag.
+TEST_F(UpdateRun, ATileThatDidNotGoUpWholeStaysQueuedAndFlaggedUntilItIsSent) {
+  const std::string onRecorder = Folder(3) + "/" + RecorderName(161, 3);
+  const std::string indexFile = IndexName(3);
+  struct Case {
+    const char* what;
+    bool emptied;  // else the close is refused
+    Strings events;
+  };
+  const Case cases[] = {
+      {"the local file emptied", true, {"parameters", kUserFile, "restart"}},
+      {"the close refused", false, {"delete " + onRecorder, "parameters", kUserFile, "restart"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::RecorderRig caseRig;
+    caseRig.recorder.firmwareVersion = "1.20";  // from 1.28 on a failed upload runs a second time
+    CQVDevice caseDevice{caseRig.Library()};
+    LoadImages(caseDevice.m_intern);
+    PutImagesOn(caseRig.recorder.Files());
+    CQVInternStruct& intern = caseDevice.m_intern;
+    intern.m_limitSetCount = 7;
+    intern.m_limitSets[6].number = 161;
+    intern.m_limitSets[6].tileFlags[3] = 1;
+    ASSERT_TRUE(caseDevice.UpdateImageLists(nullptr));
+    const std::filesystem::path local = intern.GetImagePath(161, 3);
+    const Bytes whole = ImageFile(161, 3);
+    if (c.emptied) {
+      ASSERT_TRUE(qv::SaveFileAtomic(local, Bytes{}));
+    } else {
+      caseRig.recorder.refusedCloses.insert(RecorderName(161, 3));
+    }
+
+    EXPECT_FALSE(caseDevice.UpdateDevice(false, nullptr));
+    EXPECT_EQ(caseRig.recorder.Events(), c.events);
+    ASSERT_EQ(caseDevice.m_langUploadFiles[3].size(), 1u);
+    EXPECT_EQ(caseDevice.m_langUploadFiles[3][0].path, local);
+    EXPECT_EQ(intern.m_limitSets[6].tileFlags[3], 1);
+    EXPECT_TRUE(caseDevice.m_settingsChanged);
+    if (c.emptied) {
+      EXPECT_EQ(*caseRig.recorder.Files().File(onRecorder), whole);
+    }
+
+    ASSERT_TRUE(qv::SaveFileAtomic(local, whole));
+    caseRig.recorder.refusedCloses.clear();
+    ASSERT_TRUE(caseDevice.UpdateDevice(false, nullptr));
+    EXPECT_EQ(*caseRig.recorder.Files().File(onRecorder), whole);
+    EXPECT_EQ(intern.m_limitSets[6].tileFlags[3], 0);
+    EXPECT_TRUE(caseDevice.m_langUploadFiles[3].empty());
+    EXPECT_TRUE(caseDevice.m_uploadFiles.empty());
+    EXPECT_FALSE(caseDevice.m_settingsChanged);
+  }
 }
 
 TEST_F(UpdateRun, QueuesKeepEachPathOnceAndTheRootQueueNoEmptyEntry) {
@@ -363,29 +428,27 @@ TEST_F(UpdateRun, AFailedFlashEndsTheRunAtOnce) {
 }
 
 // From 1.28 on a failed upload before the flash runs once more after it. The first upload's
-// settings write listed the user-definition folder into the root lists, so the second finds
-// no index file there and sends all of them again.
+// settings write listed the user-definition folder in between; the second still knows the
+// root's index files from the image lists, finds them whole and sends none.
 TEST_F(UpdateRun, AFailedUploadBeforeTheFlashRunsAgainAfterIt) {
   rig.recorder.firmwareVersion = "1.30";
   qvtest::IntelHexBuilder image;
   image.Data(3, 16).EndOfFile();
   UseFirmwareImage(image);
   Files().AddFile("M0000000/A.TML", {1, 2, 3});
-  device.m_copiedFiles = {{u"A.TML", true, false}};
+  device.m_copiedFiles = {{u"A.TML", true, false, 3}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  // The version, the wake-up and the folder change pass; the deletion is refused once.
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  // The version, the wake-up, the folder change and the size query pass; the deletion is refused once.
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   ASSERT_TRUE(device.UpdateDevice(true, nullptr));
-  Strings indexFiles;
-  for (int language = 0; language < qv::kRecorderLanguages; ++language)
-    indexFiles.insert(indexFiles.end(), {"delete " + IndexName(language), "write " + IndexName(language) + " 2976"});
   EXPECT_EQ(rig.recorder.Events(),
-            Concat({{"parameters", kUserFile, "restart", "bootloader", "flash 4 lines", "delete M0000000/A.TML"},
-                    indexFiles,
-                    {"parameters", "delete FEDRESU/SWGLEAR.DAT", kUserFile, "restart"}}));
+            (Strings{"parameters", kUserFile, "restart", "bootloader", "flash 4 lines", "delete M0000000/A.TML",
+                     "parameters", "delete FEDRESU/SWGLEAR.DAT", kUserFile}));
+  EXPECT_TRUE(device.m_uploadFiles.empty());
+  EXPECT_FALSE(device.m_restartNeeded);
   EXPECT_FALSE(device.m_markedForDeletion);
   EXPECT_TRUE(device.m_copiedFiles[0].done);
   EXPECT_FALSE(device.m_settingsChanged);
@@ -399,10 +462,10 @@ TEST_F(UpdateRun, AFailedMarkedDeletionStillWritesTheParameterRecord) {
   Files().AddFile("M0000000/B.TML", {2});
   Files().AddFile("X.DAT", {3});
   RemoveFromRecorder(1, 3);
-  device.m_copiedFiles = {{u"A.TML", true, false}, {u"B.TML", true, false}};
+  device.m_copiedFiles = {{u"A.TML", true, false, 1}, {u"B.TML", true, false, 1}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // wake-up, folder, A's size
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   EXPECT_FALSE(device.UpdateDevice(false, &progress));
@@ -421,8 +484,9 @@ TEST_F(UpdateRun, AFailedMarkedDeletionStillWritesTheParameterRecord) {
   EXPECT_EQ(progress.texts.front(), u"Lösche Datei");
 }
 
-// The cable is pulled right after the second of three images of language 3 went up. The
-// retry sends the third image and the index file, not the first two again.
+// The cable is pulled as the recorder takes the close of the second of three images of
+// language 3, before its answer comes back: the program cannot know that image arrived, so it
+// stays queued with the third. The retry sends those two and the index file, not the first.
 TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
   rig.recorder.firmwareVersion = "1.30";
   for (int image : {0, 1, 161}) RemoveFromRecorder(image, 3);
@@ -434,18 +498,20 @@ TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
 
   EXPECT_FALSE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(rig.recorder.Events(), (Strings{"write 003/" + RecorderName(0, 3) + " 16", second}));
-  ASSERT_EQ(device.m_langUploadFiles[3].size(), 1u);
-  EXPECT_EQ(device.m_langUploadFiles[3][0].path, device.m_intern.GetImagePath(161, 3));
+  ASSERT_EQ(device.m_langUploadFiles[3].size(), 2u);
+  EXPECT_EQ(device.m_langUploadFiles[3][0].path, device.m_intern.GetImagePath(1, 3));
+  EXPECT_EQ(device.m_langUploadFiles[3][1].path, device.m_intern.GetImagePath(161, 3));
   ASSERT_EQ(device.m_uploadFiles.size(), 1u);
-  EXPECT_EQ(device.m_uploadBytes, 16 + 2976);
+  EXPECT_EQ(device.m_uploadBytes, 16 + 16 + 2976);
   EXPECT_TRUE(device.m_settingsChanged);
 
   rig.recorder.onEvent = nullptr;
   rig.recorder.Reconnect();
   ASSERT_TRUE(device.UpdateDevice(false, nullptr));
   EXPECT_EQ(rig.recorder.Events(),
-            (Strings{"write 003/" + RecorderName(0, 3) + " 16", second, "write 003/" + RecorderName(161, 3) + " 16",
-                     "delete INDEX.003", "write INDEX.003 2976", "parameters", kUserFile, "restart"}));
+            (Strings{"write 003/" + RecorderName(0, 3) + " 16", second, "delete 003/" + RecorderName(1, 3), second,
+                     "write 003/" + RecorderName(161, 3) + " 16", "delete INDEX.003", "write INDEX.003 2976",
+                     "parameters", kUserFile, "restart"}));
   for (int image : kImages)
     ExpectOnRecorder("003/" + RecorderName(image, 3),
                      qv::LanguageImageFolder(3) / std::filesystem::path(DeviceImageFileName(image, 3)));
@@ -453,6 +519,34 @@ TEST_F(UpdateRun, ARunCutOffByADisconnectIsCompletedByTheRetry) {
   EXPECT_EQ(QueuedFiles(), 0u);
   EXPECT_EQ(device.m_uploadBytes, 0);
   EXPECT_FALSE(device.m_settingsChanged);
+}
+
+// A recorder that gave no version (switched off after a failed flash, say) is updated with the
+// copy as it was read: its limit sets and record bytes stay, and so does the limit-set file
+// that goes up with them.
+TEST_F(UpdateRun, AnUpdateWithoutAVersionKeepsTheCopyAndTheLimitSetFileItSends) {
+  const Bytes record = qvtest::ParameterRecordBuilder().Typical().Build();
+  rig.recorder.parameterRecord = record;  // the copy is this recorder's own
+  ASSERT_TRUE(device.TakeRecord(record, 1.42f));
+  ASSERT_TRUE(device.m_intern.WriteLimitSetFile(false));
+  const std::optional<Bytes> limitSetFile = qv::ReadWholeFile(LimitSetFilePath(), 1 << 20);
+  ASSERT_TRUE(limitSetFile);
+  const auto sets = device.m_intern.m_limitSets;
+  UseFirmwareImage(qvtest::IntelHexBuilder().Data(3, 16).EndOfFile());
+  rig.recorder.bootloader.SwitchOff();
+  rig.recorder.bootloader.SwitchOnAt(rig.clock.NowMicroseconds() + 3'000'000);
+
+  ASSERT_TRUE(device.UpdateDevice(true, nullptr));
+  const CQVInternStruct& intern = device.m_intern;
+  EXPECT_EQ(intern.m_limitSetCount, 6);
+  EXPECT_EQ(intern.m_limitSets, sets);
+  const auto data = intern.Data();
+  EXPECT_EQ(Bytes(data.begin(), data.end()), record);
+  EXPECT_FALSE(intern.m_oldFormat);
+  EXPECT_EQ(rig.recorder.parameterRecord, record);
+  const Bytes* sent = Files().File("FEDRESU/SWGLEAR.DAT");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(*sent, *limitSetFile);
 }
 
 // A build without a firmware image, or with a damaged one, says so and leaves the recorder

@@ -9,6 +9,7 @@ ScriptedPrompt::~ScriptedPrompt() { platform::InstallPrompt(m_previous); }
 
 platform::PromptAnswer ScriptedPrompt::Ask(const platform::PromptRequest& request) {
   m_asked.push_back(request);
+  if (onAsk) onAsk(request);
   if (!m_answers.empty()) {
     const platform::PromptAnswer answer = m_answers.front();
     m_answers.pop_front();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Prompt.h"
@@ -20,6 +21,9 @@ class ScriptedPrompt : public platform::Prompt {
   // Answers for the next boxes, in order.
   void Queue(platform::PromptAnswer answer) { m_answers.push_back(answer); }
   platform::PromptAnswer Ask(const platform::PromptRequest& request) override;
+
+  // Runs before each box is answered: what the user does while the box stands.
+  std::function<void(const platform::PromptRequest&)> onAsk;
 
   const std::vector<platform::PromptRequest>& Asked() const { return m_asked; }
   int Unexpected() const { return m_unexpected; }

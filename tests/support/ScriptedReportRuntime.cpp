@@ -18,7 +18,12 @@ std::string Hex(int value) {
   return "0x" + text;
 }
 
-std::string Text(std::u16string_view text) { return "\"" + qv::Utf16ToUtf8(text) + "\""; }
+std::string Text(std::u16string_view text) {
+  std::string quoted = "\"";
+  quoted += qv::Utf16ToUtf8(text);
+  quoted += '"';
+  return quoted;
+}
 
 std::string Join(std::initializer_list<std::string> parts) {
   std::string joined;

@@ -52,6 +52,15 @@ void MakeReportRide(CTMLFile& file) {
   lift.m_valid = true;
 }
 
+bool SaveWithTwentySets(CTMLFile& file, const std::filesystem::path& path) {
+  CTMLItemParameters& p = file.m_parameters;
+  p.m_limitSets[6] = p.m_limitSets[0];
+  p.m_limitSets[0] = GWSDEF{};
+  p.m_limitSetCount = 20;
+  p.m_activeLimitSet = 6;
+  return file.Save(path);
+}
+
 bool LoadReportRide(CTMLFile& file, const std::filesystem::path& path) {
   if (!RideMeasurement(BuildRide(RideProfile{}).z).WriteTo(path) || !file.Load(path, kLoadAll) || !file.Evaluate()) return false;
   MakeReportRide(file);

@@ -21,6 +21,11 @@ inline constexpr std::u16string_view kReportComment = u"Probefahrt nach Wartung 
 // "A-4711-09", "Königstraße 28", "70173", "Stuttgart", the comment above, ID "Aufzug 3 Ost".
 void MakeReportRide(CTMLFile& file);
 
+// Makes the report ride's parameter block one of 20 limit-value sets, as a recorder may keep
+// them, with the ride's set moved to slot 6 and active there and slot 0 checking nothing, and
+// saves the measurement to `path`; false when it could not be saved.
+bool SaveWithTwentySets(CTMLFile& file, const std::filesystem::path& path);
+
 // Writes a synthetic ride of about 1,500 samples to `path`, loads and evaluates it into `file`
 // and makes it the report ride; false when any step failed.
 bool LoadReportRide(CTMLFile& file, const std::filesystem::path& path);

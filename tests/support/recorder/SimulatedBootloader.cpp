@@ -41,7 +41,7 @@ std::size_t SimulatedBootloader::Take(std::span<const std::uint8_t> pending, std
       if (plus == pending.end()) return pending.size();
       m_stage = Stage::Caught;
       m_recorder.Note("bootloader");
-      Answer("+", arrived);
+      Answer(caughtAnswer, arrived);
       return static_cast<std::size_t>(plus - pending.begin()) + 1;
     }
     case Stage::Caught:

@@ -30,6 +30,7 @@ class SimulatedBootloader {
   std::uint32_t listenAfterMs = 100;    // from the start until it hears '+'
   std::uint32_t listenForMs = 500;      // then the firmware starts unless a '+' came
   bool listens = true;                  // false: it never stays, whatever comes
+  std::string caughtAnswer = "+";       // what it sends when a '+' catches it
   std::string flashedVersion = "1.42";  // the firmware '4' starts
   std::deque<LineReply> lineReplies;    // answers to the next line sends, in order
   LineReply otherLines{":"};            // the answer once those are used up

@@ -226,6 +226,7 @@ void SimulatedRecorder::ReplyWriteBlock(std::span<const std::uint8_t> data) {
 
 void SimulatedRecorder::ReplyWriteClose(const std::string& name) {
   if (m_writeName.empty() || qv::AsciiUpper(name) != qv::AsciiUpper(m_writeName)) return AnswerRaw('F', {'F', 1});
+  if (refusedCloses.count(name) != 0) return AnswerRaw('F', {'F', 1}, [this] { m_writeName.clear(); });
   AnswerRaw('F', {'F', 0}, [this] {
     const std::size_t size = m_files.Current().files[m_writeName].size();
     Note("write " + Here(m_writeName) + " " + qv::FormatInt(static_cast<long long>(size)));

@@ -72,6 +72,9 @@ class SimulatedRecorder {
   std::vector<std::uint8_t> parameterRecord = std::vector<std::uint8_t>(kRecordLength);
   // Files the raw write session refuses to open ('O', 1), in any folder.
   std::set<std::string, CaseInsensitiveLess> refusedWrites;
+  // Files whose raw write session it refuses to close ('F', 1), in any folder: the session
+  // ends, what came of the file stays, and no write is logged.
+  std::set<std::string, CaseInsensitiveLess> refusedCloses;
   // The touchscreen: 'c' starts calibration and 'q' ends it, each echoed. Meanwhile the n-th
   // target 'd' x y since 'c' is touched at touches[n] (nothing there: never), reported as
   // 't' X Y after rawReplyDelayMs['d']; 'w' and six coefficient bytes are echoed 'w' and kept.
