@@ -29,13 +29,18 @@ std::filesystem::path ParameterFileCopyPath(const std::filesystem::path& root) {
 
 // The recorder's file goes only once its record is on the recorder: a record that is too short
 // or does not parse, or a write that fails, leaves the file there for the next attempt.
-bool ApplyParameterFile(CQVDevice& device, float version) {
+ParameterFileResult ApplyParameterFile(CQVDevice& device, float version) {
   const std::filesystem::path copy = ParameterFileCopyPath();
   const bool copied = device.ReadFile(CQVDevice::kParameterFile, copy);
   device.CloseTransfer();
-  if (!copied) return false;
+  if (!copied) return ParameterFileResult::kFailed;
   const auto record = ReadRecord(copy, CTMLItemParameters::RecordLength(version));
-  if (!record || !device.TakeRecord(*record, version) || !device.WriteParameters(nullptr)) return false;
+  if (!record || !device.TakeRecord(*record, version)) return ParameterFileResult::kUnusable;
+  if (!device.WriteParameters(nullptr) || !RemoveParameterFile(device)) return ParameterFileResult::kFailed;
+  return ParameterFileResult::kApplied;
+}
+
+bool RemoveParameterFile(CQVDevice& device) {
   const bool deleted = device.DeleteFile(CQVDevice::kParameterFile);
   device.CloseTransfer();
   return deleted;

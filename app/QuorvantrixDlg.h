@@ -75,6 +75,7 @@ class CQuorvantrixDlg : public QDialog {
   // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`: true when the
   // recorder took the record read from it.
   bool ReprogramFromParameterFile(DeviceSession mode);
+  void OfferToRemoveUnusableParameterFile();
   // Deletes every file of the local user-definition folder; false when it cannot be listed.
   static bool ClearLocalUserFolder();
 
@@ -132,6 +133,9 @@ class CQuorvantrixDlg : public QDialog {
   bool MayWriteHeldSettings();
   // The message after a failed update run.
   void TellUpdateFailed();
+  // Refills the measurements page's recorder list when an operation took the record of another
+  // recorder than the one held before, which dropped the rides listed.
+  void ShowRidesOfHeldRecorder(const std::u16string& heldBefore);
   // Names the kept user files that a failed read could not put back.
   static void TellFilesNotBack(const std::vector<std::filesystem::path>& files);
 

@@ -33,6 +33,10 @@ const CQuorvantrixDlg::ProgressLook kOperationLook{
 constexpr char16_t kOtherRecorder[] =
     u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1, die Einstellungen im Programm gehören "
     u"aber zum Quorvantrix mit der Seriennummer %2.\nEs wurde nichts übertragen.";
+constexpr char16_t kRecorderUnknown[] =
+    u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden, so dass nicht zu erkennen ist, ob "
+    u"es der Quorvantrix mit der Seriennummer %2 ist, zu dem die Einstellungen im Programm gehören.\nEs wurde nichts "
+    u"übertragen.";
 constexpr char16_t kReadConnectedFirst[] = u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
 constexpr char16_t kChangesForHeld[] =
     u"\nDie Änderungen für den Quorvantrix %2 sind noch nicht geschrieben. Schließen Sie ihn wieder an und "
@@ -44,18 +48,16 @@ constexpr char16_t kReprogrammedInstead[] =
 constexpr char16_t kMarksStillPending[] =
     u"Die zum Löschen markierten Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben "
     u"der Einstellungen gelöscht.";
+constexpr char16_t kUnusableParameterFile[] =
+    u"Die Parameterdatei auf dem Quorvantrix enthält keinen Datensatz, der zu seiner Firmware passt; es wurde nichts "
+    u"programmiert. Eine Kopie der Datei liegt in %1.\nSolange die Datei auf dem Quorvantrix liegt, werden keine "
+    u"Einstellungen geschrieben. Soll sie auf dem Quorvantrix gelöscht werden?";
 constexpr char16_t kUserFolderNotKept[] =
     u"Die Benutzereinstellungen im Ordner %1 konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.";
 constexpr char16_t kUserFilesNotBack[] =
-    u"Diese Benutzereinstellungen konnten nicht in den Ordner %1 zurückgelegt werden und liegen jetzt hier:\n";
+    u"Diese Benutzereinstellungen konnten nicht in den Ordner %1 zurückgelegt werden und liegen jetzt hier:";
 
 bool Known(float value) { return value != CQVDevice::kNoVersion; }
-
-std::u16string Replaced(std::u16string text, std::u16string_view marker, std::u16string_view value) {
-  for (std::size_t at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
-    text.replace(at, marker.size(), value);
-  return text;
-}
 
 void Tell(std::u16string_view text, TextId caption, PromptIcon icon) {
   platform::MessageBox(text, g_UIText[caption], icon, PromptButtons::Ok);
@@ -131,11 +133,12 @@ bool FindBridge(CQVDevice& device) {
 }
 
 // Tells the user that the recorder connected is another than the one whose settings the program
-// holds; `advice` says what to do.
-void TellOtherRecorder(const CQVDevice& device, const std::u16string& connectedSerial, std::u16string_view advice) {
-  const std::u16string text = Replaced(Replaced(std::u16string(kOtherRecorder) + std::u16string(advice), u"%1", connectedSerial),
-                                       u"%2", device.HeldSerial());
-  Tell(text, TextId::CaptionNote, PromptIcon::Warning);
+// holds, or cannot be told apart from it, so that nothing was sent; `advice` says what to do
+// about another recorder.
+void TellNotTheHeldRecorder(const CQVDevice& device, const CQVDevice::ConnectedRecorder& connected, std::u16string_view advice) {
+  const bool other = connected.match == CQVDevice::RecorderMatch::kOther;
+  const std::u16string text = other ? std::u16string(kOtherRecorder) + std::u16string(advice) : std::u16string(kRecorderUnknown);
+  Tell(qv::Replaced(qv::Replaced(text, u"%1", connected.serial), u"%2", device.HeldSerial()), TextId::CaptionNote, PromptIcon::Warning);
 }
 
 // A recorder from 1.06 on whose record could not be read would get the program's copy (factory
@@ -165,7 +168,7 @@ void CQuorvantrixDlg::OnReadSettings() {
   // read that cannot keep them aside does not start.
   qv::UserFolderStash localFiles;
   if (!localFiles.Stash()) {
-    Tell(Replaced(kUserFolderNotKept, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder())), TextId::CaptionError, PromptIcon::Error);
+    Tell(qv::Replaced(kUserFolderNotKept, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder())), TextId::CaptionError, PromptIcon::Error);
     return;
   }
   const std::u16string heldBefore = m_device.HeldSerial();
@@ -183,21 +186,26 @@ void CQuorvantrixDlg::OnReadSettings() {
       progress.Hide();
     }
   }
-  if (read) {
+  // Files kept for another recorder than the one whose record was taken must not go up to it.
+  if (read || m_device.HeldSerial() != heldBefore) {
     localFiles.Discard();
   } else {
     TellFilesNotBack(localFiles.Restore());
   }
-  if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
+  ShowRidesOfHeldRecorder(heldBefore);
   if (!read || !m_device.m_settingsRead) return;
   m_writeSettingsButton.setEnabled(true);
   m_settingsPage.EnablePage(true);
   m_gwsPage.EnablePage(true);
 }
 
+void CQuorvantrixDlg::ShowRidesOfHeldRecorder(const std::u16string& heldBefore) {
+  if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
+}
+
 void CQuorvantrixDlg::TellFilesNotBack(const std::vector<std::filesystem::path>& files) {
   if (files.empty()) return;
-  std::u16string text = Replaced(kUserFilesNotBack, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder()));
+  std::u16string text = qv::Replaced(kUserFilesNotBack, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder()));
   for (const std::filesystem::path& file : files) text += u"\n" + qv::PathToUtf16(file);
   Tell(text, TextId::CaptionError, PromptIcon::Error);
 }
@@ -209,22 +217,25 @@ bool CQuorvantrixDlg::OnWriteSettings() {
     Ask(TextId::RecorderNotFound, TextId::CaptionNote, PromptIcon::Warning);
     return false;
   }
-  return MayWriteHeldSettings() && RunDeviceSession(DeviceSession::kWriteSettings);
+  const std::u16string heldBefore = m_device.HeldSerial();
+  const bool written = MayWriteHeldSettings() && RunDeviceSession(DeviceSession::kWriteSettings);
+  ShowRidesOfHeldRecorder(heldBefore);
+  return written;
 }
 
 // The program's settings go only to the recorder they were read from: another one would get
 // its serial number and calibration, and its rides the marks meant for the first. A recorder
-// that gives no version cannot be told apart; it is written to as before, which is how one
-// whose flash failed is brought back.
+// holding a parameter file is re-programmed from its own record, whatever the program holds.
+// A recorder that gives no version cannot be told apart yet; the upload tells it apart once it
+// answers, which is how one whose flash failed is brought back.
 bool CQuorvantrixDlg::MayWriteHeldSettings() {
+  const bool hasParameterFile = m_device.HasParameterFile();
+  m_device.CloseTransfer();
+  if (hasParameterFile) return true;
   const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
-  switch (connected.match) {
-    case CQVDevice::RecorderMatch::kHeld:
-    case CQVDevice::RecorderMatch::kSilent: return true;
-    case CQVDevice::RecorderMatch::kOther: TellOtherRecorder(m_device, connected.serial, kReadConnectedFirst); return false;
-    case CQVDevice::RecorderMatch::kUnreadable: break;
-  }
-  Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+  if (connected.match == CQVDevice::RecorderMatch::kHeld || connected.match == CQVDevice::RecorderMatch::kSilent)
+    return true;
+  TellNotTheHeldRecorder(m_device, connected, kReadConnectedFirst);
   return false;
 }
 
@@ -234,14 +245,14 @@ void CQuorvantrixDlg::OnFirmwareUpdate() {
   if (m_device.HoldsRecorder() && (m_device.m_settingsChanged || m_device.m_markedForDeletion)) {
     const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
     if (connected.match == CQVDevice::RecorderMatch::kOther) {
-      TellOtherRecorder(m_device, connected.serial, kChangesForHeld);
+      TellNotTheHeldRecorder(m_device, connected, kChangesForHeld);
       return;
     }
   }
   const std::u16string heldBefore = m_device.HeldSerial();
   m_device.m_settingsChanged = true;
   RunDeviceSession(DeviceSession::kFirmwareUpdate);
-  if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
+  ShowRidesOfHeldRecorder(heldBefore);
 }
 
 bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
@@ -262,11 +273,10 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
         return false;
       }
     }
-    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile) {
-      ReprogramFromParameterFile(mode);
-      // The program's own settings and deletions did not go to the recorder.
-      return false;
-    }
+    // The program's own settings did not go to the recorder, nor did its deletions: the dialog
+    // stays open while rides are still marked.
+    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile)
+      return ReprogramFromParameterFile(mode) && !m_device.m_markedForDeletion;
     progress.Hide();
     // Without the firmware to flash there is nothing to ask the user for.
     if (version < kFirmwareWithoutUpdate && !LoadFirmwareImage()) return false;
@@ -306,15 +316,12 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
   return true;
 }
 
-// The upload refuses a recorder that turns out to be another than the one held, which a
-// recorder without a version could not tell before.
+// The upload refuses a recorder that turns out not to be the one held, which a recorder without
+// a version could not tell before.
 void CQuorvantrixDlg::TellUpdateFailed() {
-  if (m_device.HoldsRecorder()) {
-    const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
-    if (connected.match == CQVDevice::RecorderMatch::kOther) {
-      TellOtherRecorder(m_device, connected.serial, kReadConnectedFirst);
-      return;
-    }
+  if (m_device.m_refusedRecorder) {
+    TellNotTheHeldRecorder(m_device, *m_device.m_refusedRecorder, kReadConnectedFirst);
+    return;
   }
   Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
 }
@@ -332,9 +339,13 @@ CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx&
 }
 
 bool CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
-  const bool ok = qv::ApplyParameterFile(m_device, m_device.m_firmwareVersion);
+  const qv::ParameterFileResult result = qv::ApplyParameterFile(m_device, m_device.m_firmwareVersion);
   CloseProgress();
-  if (!ok) {
+  if (result == qv::ParameterFileResult::kUnusable) {
+    OfferToRemoveUnusableParameterFile();
+    return false;
+  }
+  if (result == qv::ParameterFileResult::kFailed) {
     Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
     return false;
   }
@@ -345,4 +356,14 @@ bool CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
   if (m_device.m_markedForDeletion) note += (note.empty() ? u"" : u"\n") + std::u16string(kMarksStillPending);
   if (!note.empty()) Tell(note, TextId::CaptionNote, PromptIcon::Information);
   return true;
+}
+
+// A file that holds no usable record would stop every later write; the user may let it go, as
+// its copy stays here.
+void CQuorvantrixDlg::OfferToRemoveUnusableParameterFile() {
+  const std::u16string question = qv::Replaced(kUnusableParameterFile, u"%1", qv::PathToUtf16(qv::ParameterFileCopyPath()));
+  if (platform::MessageBox(question, g_UIText[TextId::CaptionQuestion], PromptIcon::Question, PromptButtons::YesNo) !=
+      PromptAnswer::Yes)
+    return;
+  if (!qv::RemoveParameterFile(m_device)) Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
 }

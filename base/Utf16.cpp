@@ -137,4 +137,10 @@ std::u16string AsciiUpper(std::u16string_view text) {
   return out;
 }
 
+std::u16string Replaced(std::u16string text, std::u16string_view marker, std::u16string_view value) {
+  for (std::size_t at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
 }  // namespace qv

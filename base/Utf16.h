@@ -31,4 +31,7 @@ std::string Utf16ToAscii(std::u16string_view text);
 std::string AsciiUpper(std::string_view text);
 std::u16string AsciiUpper(std::u16string_view text);
 
+// `text` with every `marker` replaced by `value`, which is not searched again.
+std::u16string Replaced(std::u16string text, std::u16string_view marker, std::u16string_view value);
+
 }  // namespace qv

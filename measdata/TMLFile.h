@@ -17,7 +17,6 @@
 #include "measdata/TMLItemParameters.h"
 #include "measdata/TMLItemResults.h"
 #include "measdata/TMLItemVersion.h"
-#include "measdata/TMLRecordSource.h"
 
 // Bits of the load mask: which records CTMLFile::Load reads.
 enum TMLLoadMask : unsigned {
@@ -40,11 +39,10 @@ enum TMLLoadMask : unsigned {
   kLoadRecorderList = 0x080A,  // index, parameters, date
 };
 
+class TMLRecordSource;
+
 class CTMLFile {
  public:
-  // The longest tag the reader takes; a longer one refuses the file.
-  static constexpr std::size_t kMaxReadTagLength = kMaxTMLTagLength;
-
   CTMLFile() = default;
   // The channels point into this object's parameter block.
   CTMLFile(const CTMLFile&) = delete;

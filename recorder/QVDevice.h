@@ -120,6 +120,8 @@ class CQVDevice : public CHIDDevice {
   };
   // Reads the connected recorder's record without taking it.
   ConnectedRecorder IdentifyConnectedRecorder();
+  // The recorder the last update run sent nothing to, as it was told apart from the one held.
+  std::optional<ConnectedRecorder> m_refusedRecorder;
   // A recorder's record was taken in this run.
   bool HoldsRecorder() const { return !m_recorderSerial.empty(); }
   const std::u16string& HeldSerial() const { return m_recorderSerial; }
@@ -167,6 +169,9 @@ class CQVDevice : public CHIDDevice {
 
   CQVInternStruct m_intern;
   std::vector<DIRFILEDEF> m_copiedFiles;
+  // Rides the last ReadMeasurements copied, of the m_dirFiles it listed: m_copiedFiles also keeps
+  // the marked rides that read did not copy again.
+  std::size_t m_ridesCopied = 0;
   float m_firmwareVersion = kNoVersion;
   int m_uploadBytes = 0;
   std::vector<UPLOADFILEDEF> m_uploadFiles;
@@ -214,7 +219,6 @@ class CQVDevice : public CHIDDevice {
   DEVREPLY NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum, std::uint32_t timeoutMs,
                         Reply& reply);
   DEVREPLY NumberCommand(std::uint8_t command, std::uint32_t number, int minimum, Reply& reply);
-  static bool SaysNoSuchFile(const Reply& reply);
   // The files of the current folder, which is the user-definition folder, into m_userFolderFiles.
   bool ListUserFolder();
   // A null target is a failure.
@@ -224,15 +228,9 @@ class CQVDevice : public CHIDDevice {
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
   bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& copied);
-  // The size of `name`, or that the recorder says it holds no such file ("FN"); neither when the
-  // query failed.
-  struct FileSizeReply {
-    std::optional<std::uint32_t> size;
-    bool absent = false;
-  };
-  FileSizeReply QueryFileSize(std::u16string_view name);
-  // Deletes one marked ride if the recorder still holds it as it was copied.
-  bool DeleteMarkedFile(DIRFILEDEF& entry);
+  // Deletes one marked ride if the recorder still holds it as it was copied; `listed` is the
+  // listing of its folder.
+  bool DeleteMarkedFile(DIRFILEDEF& entry, const std::vector<DIRFILEDEF>& listed);
   void UpdateMarkedForDeletion();
   void HoldRecorder(const std::u16string& serial);
   // Streams the open recorder file into `local` (may be null) in chunks.

@@ -76,12 +76,6 @@ std::optional<std::uint32_t> SizeFromReply(std::span<const std::uint8_t> text) {
 
 }  // namespace
 
-// The reply is "FN" CR, which the recorder gives for a name it does not hold, whatever number of
-// lines the command waited for.
-bool CQVDevice::SaysNoSuchFile(const Reply& reply) {
-  return reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r';
-}
-
 DEVREPLY CQVDevice::NamedCommand(std::uint8_t command, const std::string& name, int lines, int minimum,
                                  std::uint32_t timeoutMs, Reply& reply) {
   std::string payload{static_cast<char>(command), ' '};
@@ -176,23 +170,20 @@ bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
   return false;
 }
 
-std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) { return QueryFileSize(name).size; }
-
-CQVDevice::FileSizeReply CQVDevice::QueryFileSize(std::u16string_view name) {
+std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
   QV_TRACE("Get file size=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   Reply reply;
-  FileSizeReply result;
+  std::optional<std::uint32_t> size;
   const int minimum = bytes ? static_cast<int>(bytes->size()) + 9 : 0;
   if (bytes && NamedCommand(kListOrSize, *bytes, 3, minimum, kFileTimeoutMs, reply) == DEVREPLY_DONE)
-    result.size = SizeFromReply(std::span(reply.buffer).first(reply.count));
-  if (!result.size) {
+    size = SizeFromReply(std::span(reply.buffer).first(reply.count));
+  if (!size) {
     QV_TRACE("File size not successfull\n");
-    result.absent = SaysNoSuchFile(reply);
-    return result;
+    return std::nullopt;
   }
-  QV_TRACE("file size=" + qv::FormatInt(*result.size) + "\n");
-  return result;
+  QV_TRACE("file size=" + qv::FormatInt(*size) + "\n");
+  return size;
 }
 
 bool CQVDevice::ChangeDir(std::u16string_view name) {
@@ -234,7 +225,8 @@ bool CQVDevice::DeleteFile(std::u16string_view name) {
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   Reply reply;
   const DEVREPLY r = bytes ? NamedCommand(kDelete, *bytes, 1, 2, kFileTimeoutMs, reply) : DEVREPLY_NONE;
-  if (r == DEVREPLY_DONE || SaysNoSuchFile(reply)) return true;
+  if (r == DEVREPLY_DONE || (reply.count > 2 && reply.buffer[0] == 'F' && reply.buffer[1] == 'N' && reply.buffer[2] == '\r'))
+    return true;
   QV_TRACE("Delete file not successfull\n");
   return false;
 }

@@ -90,6 +90,7 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
       m_copiedFiles.push_back({name, false, false, size});
     }
   }
+  m_ridesCopied = m_copiedFiles.size();
   KeepMarks(before, m_copiedFiles);
   UpdateMarkedForDeletion();
   const bool back = ChangeDir(kParent);
@@ -166,12 +167,13 @@ bool CQVDevice::SendUserFiles(const std::filesystem::path& folder) {
 }
 
 // A failed deletion stops the run and keeps the files marked, so that the next run tries again.
+// The folder is listed first: a marked ride no longer there has nothing left to delete.
 bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
   if (!ChangeDir(recorderFolder)) return false;
-  bool ok = true;
+  bool ok = ReadDir(-1, true);
   for (DIRFILEDEF& entry : m_copiedFiles) {
     if (!ok) break;
-    if (entry.marked && !entry.done) ok = DeleteMarkedFile(entry);
+    if (entry.marked && !entry.done) ok = DeleteMarkedFile(entry, m_dirFiles);
   }
   UpdateMarkedForDeletion();
   const bool back = ChangeDir(kParent);
@@ -181,13 +183,15 @@ bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
 
 // Only the ride that was copied goes: a name that now holds another size holds a ride recorded
 // since, which the user has not seen. Either way, nothing of the marked ride is left to delete.
-bool CQVDevice::DeleteMarkedFile(DIRFILEDEF& entry) {
-  const FileSizeReply held = QueryFileSize(entry.name);
-  if (held.absent || (held.size && *held.size != entry.size)) {
+bool CQVDevice::DeleteMarkedFile(DIRFILEDEF& entry, const std::vector<DIRFILEDEF>& listed) {
+  const bool there =
+      std::any_of(listed.begin(), listed.end(), [&entry](const DIRFILEDEF& file) { return file.name == entry.name; });
+  std::optional<std::uint32_t> size;
+  if (there && !(size = GetFileSize(entry.name))) return false;
+  if (!there || *size != entry.size) {
     entry.done = true;
     return true;
   }
-  if (!held.size) return false;
   entry.done = DeleteFile(entry.name);
   return entry.done;
 }

@@ -185,17 +185,27 @@ bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
   return true;
 }
 
-// A recorder that gave no version before the run can be told apart once its firmware runs,
-// which after a flash takes a moment.
-bool IsAnotherRecorder(CQVDevice& device) {
-  if (!device.HoldsRecorder()) return false;
+// The connected recorder as far as it can be told apart from the one held. One that gave no
+// version before the run answers once its firmware runs, which after a flash takes a moment.
+CQVDevice::ConnectedRecorder ConnectedOnceAnswering(CQVDevice& device) {
   const std::uint32_t start = platform::TickCount();
   for (;;) {
-    const CQVDevice::RecorderMatch match = device.IdentifyConnectedRecorder().match;
-    if (match != CQVDevice::RecorderMatch::kSilent) return match == CQVDevice::RecorderMatch::kOther;
-    if (platform::TickCount() - start >= kFirmwareStartMs) return false;
+    CQVDevice::ConnectedRecorder connected = device.IdentifyConnectedRecorder();
+    const bool answered = connected.match == CQVDevice::RecorderMatch::kHeld || connected.match == CQVDevice::RecorderMatch::kOther;
+    if (answered || platform::TickCount() - start >= kFirmwareStartMs) return connected;
     platform::Sleep(kFirmwareStartPollMs);
   }
+}
+
+// The settings and deletions held go only to the recorder they came from: another one, or one
+// whose record cannot be read, gets none of them. A recorder that never answers fails the
+// upload's own steps.
+bool RefusesConnectedRecorder(CQVDevice& device) {
+  if (!device.HoldsRecorder()) return false;
+  CQVDevice::ConnectedRecorder connected = ConnectedOnceAnswering(device);
+  if (connected.match == CQVDevice::RecorderMatch::kHeld || connected.match == CQVDevice::RecorderMatch::kSilent) return false;
+  device.m_refusedRecorder = std::move(connected);
+  return true;
 }
 
 }  // namespace
@@ -245,8 +255,7 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
 }
 
 bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
-  // The settings and deletions held are only for the recorder they came from.
-  if (IsAnotherRecorder(device)) return false;
+  if (RefusesConnectedRecorder(device)) return false;
   bool ok = DeleteMarked(device, progress);
   if (!device.MakeDir(qv::kUserDefinitionFolderName)) ok = false;
   ShowProgress(progress,
@@ -262,6 +271,7 @@ bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
 }
 
 bool CQVDevice::UpdateDevice(bool withFirmware, platform::Progress* progress) {
+  m_refusedRecorder.reset();
   std::optional<CIntelHexImage> firmware;
   if (withFirmware && !(firmware = LoadFirmwareImage())) return false;
   const float version = GetVersion();

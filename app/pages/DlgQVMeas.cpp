@@ -74,6 +74,9 @@ constexpr char16_t kOpenFailed[] = u"Die Messung konnte nicht geöffnet werden."
 constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.";
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";
+constexpr char16_t kPendingDropped[] =
+    u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1; seine Einstellungen wurden ausgelesen. Die noch nicht "
+    u"geschriebenen Änderungen und Löschmarkierungen für den Quorvantrix mit der Seriennummer %2 wurden verworfen.";
 
 QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
 
@@ -249,9 +252,16 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   std::error_code error;
   std::filesystem::create_directories(temp, error);
   qv::RemoveFilesIn(temp);
+  const std::u16string heldBefore = m_device->HeldSerial();
+  const bool pending = m_device->m_settingsChanged || m_device->m_markedForDeletion;
   const bool read = ReadSettingsOfConnectedRecorder(progress.get()) &&
                     m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
   progress->Hide();
+  // Taking another recorder's settings gave up what was still to be written to the first.
+  if (pending && !heldBefore.empty() && m_device->HeldSerial() != heldBefore) {
+    Message(qv::Replaced(qv::Replaced(kPendingDropped, u"%1", m_device->HeldSerial()), u"%2", heldBefore), TextId::CaptionNote,
+            PromptIcon::Warning);
+  }
   if (!read) {
     // The entries listed before may no longer exist in the recorder object, nor their copies.
     ClearRecorderList();
@@ -263,7 +273,7 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   FillRecorderList();
   // A copy that failed ends the read early: the rides copied are listed, but the user must know
   // that the recorder holds more.
-  if (m_device->m_copiedFiles.size() < m_device->m_dirFiles.size())
+  if (m_device->m_ridesCopied < m_device->m_dirFiles.size())
     Message(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
 }
 

@@ -1,6 +1,7 @@
 // The recorder operations of the main dialog against the simulated recorder, on the virtual
 // clock, with the message boxes answered by the test: reading and writing the settings, the
 // firmware update on each of its paths, and the re-programming from the recorder's parameter file.
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -85,6 +86,29 @@ QString OtherRecorder(const std::u16string& connected, const std::u16string& hel
   return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer " + connected +
               u", die Einstellungen im Programm gehören aber zum Quorvantrix mit der Seriennummer " + held +
               u".\nEs wurde nichts übertragen." + advice);
+}
+
+// The note that nothing went to a recorder whose record could not be read.
+QString UnknownRecorder(const std::u16string& held) {
+  return Note(u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden, so dass nicht zu erkennen "
+              u"ist, ob es der Quorvantrix mit der Seriennummer " +
+              held + u" ist, zu dem die Einstellungen im Programm gehören.\nEs wurde nichts übertragen.");
+}
+
+// A ride as the recorder list shows it: index, parameters and time.
+Bytes ListedRide() {
+  qvtest::TmlBuilder file;
+  file.Record("Version", qvtest::VersionData("1.34"));
+  file.Record("ID_Index", Bytes{146, 147});
+  file.Record("Parameters", qvtest::ParameterRecordBuilder().Typical().Build());
+  file.Record("DateTime", std::string("120315143001"));
+  return file.Data();
+}
+
+// The recorder's record as the program reads it from firmware 1.42.
+bool DecodedAs142(const Bytes& record, CTMLItemParameters& parameters) {
+  parameters.m_version = 1.42f;
+  return parameters.Decode(record);
 }
 
 // The firmware this build would carry: one data line and the end.
@@ -184,10 +208,16 @@ class RecorderOperationsQTest : public QObject {
   void withoutUsableFirmwareOnlyThatIsSaid();
   void anotherRecorderGetsNothingOfTheFirst();
   void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
+  void aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst();
+  void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data();
+  void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord();
+  void aWriteToARecorderWhoseRecordCannotBeReadIsRefused();
+  void aRecorderWithoutVersionIsToldApartOnceFlashed_data();
   void aRecorderWithoutVersionIsToldApartOnceFlashed();
   void yesAtExitWritesTheSettingsAndCloses_data();
   void yesAtExitWritesTheSettingsAndCloses();
-  void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappenedAndStays();
+  void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened_data();
+  void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened();
   void aReadThatCannotKeepTheUserFilesAsideDoesNotStart();
   void aKeptUserFileThatCannotGoBackIsNamed();
 };
@@ -308,8 +338,7 @@ void RecorderOperationsQTest::writeSendsTheChangedSettings() {
   QVERIFY(rig->Click("1002"));
   QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
   CTMLItemParameters onRecorder;
-  onRecorder.m_version = 1.42f;
-  QVERIFY(onRecorder.Decode(rig->recorder.recorder.parameterRecord));
+  QVERIFY(DecodedAs142(rig->recorder.recorder.parameterRecord, onRecorder));
   QCOMPARE(onRecorder.m_accelerationUnit, unit);
   QCOMPARE(onRecorder.m_activeLimitSet, active);
   QVERIFY(!rig->Dialog().Device().m_settingsChanged);
@@ -414,17 +443,24 @@ void RecorderOperationsQTest::updateOfARecorderWhoseRecordCannotBeReadStopsBefor
 
 void RecorderOperationsQTest::reprogrammingFromTheParameterFile_data() {
   QTest::addColumn<int>("fileLength");
+  QTest::addColumn<bool>("checkWordRight");
+  QTest::addColumn<bool>("removeUnusable");  // the answer to the question about a file that cannot be used
   QTest::addColumn<bool>("taken");
-  QTest::newRow("whole record") << 1102 << true;
-  QTest::newRow("longer file") << 1200 << true;
-  QTest::newRow("record of older firmware") << 1041 << false;
-  QTest::newRow("empty") << 0 << false;
+  QTest::newRow("whole record") << 1102 << true << false << true;
+  QTest::newRow("longer file") << 1200 << true << false << true;
+  QTest::newRow("record of older firmware, kept") << 1041 << true << false << false;
+  QTest::newRow("empty, removed") << 0 << true << true << false;
+  QTest::newRow("wrong check word, kept") << 1102 << false << false << false;
+  QTest::newRow("wrong check word, removed") << 1102 << false << true << false;
 }
 
 // The recorder's parameter file becomes its record; the file leaves the recorder and its copy
-// stays here. A file too short for the firmware's record is refused before anything is written.
+// stays here. A file that holds no usable record is refused before anything is written, and the
+// user decides whether it stays on the recorder, where it would stop every later write.
 void RecorderOperationsQTest::reprogrammingFromTheParameterFile() {
   QFETCH(int, fileLength);
+  QFETCH(bool, checkWordRight);
+  QFETCH(bool, removeUnusable);
   QFETCH(bool, taken);
   auto rig = MakeRig();
   QVERIFY(rig);
@@ -433,18 +469,25 @@ void RecorderOperationsQTest::reprogrammingFromTheParameterFile() {
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U16(2, 1).Build();
   Bytes file = qvtest::ParameterRecordBuilder(std::min(fileLength, 1102)).Typical().Build();
   file.resize(static_cast<std::size_t>(fileLength), 0xEE);
+  if (!checkWordRight) file[100] ^= 0xFF;
   recorder.Files().AddFile("PARAMETR.TMR", file);
   const Bytes held = recorder.parameterRecord;
+  if (!taken) rig->prompt.Queue(removeUnusable ? PromptAnswer::Yes : PromptAnswer::No);
   QVERIFY(rig->Click("1000"));
-  const QString report = Describe({u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
-                                    std::u16string(g_UIText[TextId::CaptionNote]), PromptIcon::Information,
-                                    PromptButtons::Ok});
-  QCOMPARE(Asked(*rig), QStringList{taken ? report : kFailed()});
-  // The file leaves the recorder only once its record is there: a record that could not be
-  // taken can be mended on the recorder and tried again.
+  const QString report = Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
+                              PromptIcon::Information);
+  const QString unusable = Describe(
+      {u"Die Parameterdatei auf dem Quorvantrix enthält keinen Datensatz, der zu seiner Firmware passt; es wurde nichts "
+       u"programmiert. Eine Kopie der Datei liegt in " +
+           qv::PathToUtf16(qv::ParameterFileCopyPath()) +
+           u".\nSolange die Datei auf dem Quorvantrix liegt, werden keine Einstellungen geschrieben. Soll sie auf dem "
+           u"Quorvantrix gelöscht werden?",
+       std::u16string(g_UIText[TextId::CaptionQuestion]), PromptIcon::Question, PromptButtons::YesNo});
+  QCOMPARE(Asked(*rig), QStringList{taken ? report : unusable});
+  // The file leaves the recorder once its record is there, or when the user lets an unusable one go.
   const Bytes* left = recorder.Files().File("PARAMETR.TMR");
-  QCOMPARE(left == nullptr, taken);
-  if (!taken) QVERIFY(*left == file);
+  QCOMPARE(left == nullptr, taken || removeUnusable);
+  if (left != nullptr) QVERIFY(*left == file);
   QCOMPARE(*qv::ReadWholeFile(qv::ParameterFileCopyPath(), 1 << 20), file);
   if (taken) {
     QCOMPARE(recorder.parameterRecord, Bytes(file.begin(), file.begin() + 1102));
@@ -522,17 +565,23 @@ void RecorderOperationsQTest::anotherRecorderGetsNothingOfTheFirst() {
   QVERIFY(recorder.parameterRecord == recordB);
   QCOMPARE(device.m_intern.m_accelerationUnit, std::uint8_t{3});
 
-  // The measurements page reads B's settings before its rides, and the write keeps B's own.
+  // The measurements page reads B's settings before its rides, saying that A's changes are
+  // given up, and the write keeps B's own.
   rig->prompt.Clear();
   rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  QCOMPARE(Asked(*rig), QStringList{Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine "
+                                         u"Einstellungen wurden ausgelesen. Die noch nicht geschriebenen Änderungen und "
+                                         u"Löschmarkierungen für den Quorvantrix mit der Seriennummer 123456789abc wurden "
+                                         u"verworfen.")});
+  rig->prompt.Clear();
   QCOMPARE(device.HeldSerial(), u"123456789abd");
+  QVERIFY(!device.m_settingsChanged);
   QCOMPARE(device.m_intern.m_sensitivityZ, 30001);
   QCOMPARE(device.m_copiedFiles.size(), 1u);
   QVERIFY(rig->Click("1002"));
   QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
   CTMLItemParameters onRecorder;
-  onRecorder.m_version = 1.42f;
-  QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+  QVERIFY(DecodedAs142(recorder.parameterRecord, onRecorder));
   QCOMPARE(onRecorder.GetSerialNumber(), u"123456789abd");
   QCOMPARE(onRecorder.m_sensitivityZ, 30001);
   QCOMPARE(onRecorder.m_calibZ, 30002);
@@ -551,15 +600,98 @@ void RecorderOperationsQTest::anotherRecordersUpdateTakesItsOwnSettingsWhenNothi
   QVERIFY(rig->Click("1000"));
   QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
   CTMLItemParameters onRecorder;
-  onRecorder.m_version = 1.42f;
-  QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+  QVERIFY(DecodedAs142(recorder.parameterRecord, onRecorder));
   QCOMPARE(onRecorder.GetSerialNumber(), u"123456789abd");
   QCOMPARE(onRecorder.m_sensitivityZ, 30001);
 }
 
+// A read that takes another recorder's record and then fails keeps nothing of the first: its
+// rides leave the list, and its user files, which would go up to the other, are given up.
+void RecorderOperationsQTest::aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  CQVDevice& device = rig->Dialog().Device();
+  recorder.Files().AddFile("M0000000/M0001.TML", ListedRide());
+  QVERIFY(rig->Click("1001"));
+  auto& page = rig->PageOf<CDlgQVMeas>();
+  page.findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  const QListWidget* list = page.findChild<QListWidget*>(QStringLiteral("IDC_1047"));
+  QCOMPARE(list->count(), 1);
+  QVERIFY(qv::SaveFileAtomic(qv::UserDefinitionFolder() / "USRDF175.USR", TileFile(3)));
+
+  // B holds no user folder: its read fails once its record is taken.
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  recorder.Files() = qvtest::SimulatedFileSystem();
+  rig->prompt.Clear();
+  rig->prompt.Queue(PromptAnswer::Cancel);
+  QVERIFY(rig->Click("1001"));
+  QCOMPARE(Asked(*rig), QStringList{kNotRead()});
+  QCOMPARE(device.HeldSerial(), u"123456789abd");
+  QCOMPARE(list->count(), 0);
+  // Only the limit-set file made from B's record is there.
+  QStringList local;
+  for (const auto& [name, bytes] : FilesIn(qv::UserDefinitionFolder())) local << QString::fromStdString(name);
+  QCOMPARE(local, QStringList{"swglear.dat"});
+}
+
+void RecorderOperationsQTest::aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data() {
+  QTest::addColumn<bool>("unreadable");
+  QTest::newRow("another recorder's record") << false;
+  QTest::newRow("record that cannot be read") << true;
+}
+
+// The parameter file is how a recorder is given its record back: the write re-programs it from
+// the file whatever the program holds and whatever its own record says.
+void RecorderOperationsQTest::aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord() {
+  QFETCH(bool, unreadable);
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  QVERIFY(rig->Click("1001"));
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  if (unreadable) recorder.parameterRecord[100] ^= 0xFF;
+  const Bytes file = qvtest::ParameterRecordBuilder().Typical().Build();
+  recorder.Files().AddFile("PARAMETR.TMR", file);
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(Asked(*rig),
+           (QStringList{Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
+                             PromptIcon::Information),
+                        Note(u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen "
+                             u"im Programm sind jetzt die dieser Datei; die vorigen Einstellungen des Programms wurden nicht "
+                             u"übertragen.",
+                             PromptIcon::Information)}));
+  QVERIFY(recorder.parameterRecord == file);
+  QVERIFY(recorder.Files().File("PARAMETR.TMR") == nullptr);
+}
+
+// Without a record to tell it by, the connected recorder may be another: nothing is written.
+void RecorderOperationsQTest::aWriteToARecorderWhoseRecordCannotBeReadIsRefused() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  QVERIFY(rig->Click("1001"));
+  rig->Dialog().Device().m_settingsChanged = true;
+  recorder.parameterRecord[100] ^= 0xFF;
+  const Bytes held = recorder.parameterRecord;
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(Asked(*rig), QStringList{UnknownRecorder(u"123456789abc")});
+  QCOMPARE(recorder.RecordChunks().size(), 0u);
+  QCOMPARE(recorder.Events(), std::vector<std::string>());
+  QVERIFY(recorder.parameterRecord == held);
+}
+
+void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed_data() {
+  QTest::addColumn<bool>("unreadable");
+  QTest::newRow("another recorder") << false;
+  QTest::newRow("a record that cannot be read") << true;
+}
+
 // A recorder that gives no version cannot be told apart before the update; once flashed it
-// answers, and the settings held for another recorder do not go to it.
+// answers, and the settings held for another recorder do not go to it, nor to one whose record
+// cannot be read.
 void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
+  QFETCH(bool, unreadable);
   qvtest::ScriptedResources resources;
   resources.Set(326, "FLASHFILE", FirmwareImage());
   auto rig = MakeRig();
@@ -567,6 +699,7 @@ void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
   auto& recorder = rig->recorder.recorder;
   QVERIFY(rig->Click("1001"));
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  if (unreadable) recorder.parameterRecord[100] ^= 0xFF;
   const Bytes recordB = recorder.parameterRecord;
   recorder.bootloader.SwitchOff();
   PromptWithActions prompt(rig->prompt);
@@ -575,7 +708,9 @@ void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
   rig->prompt.Queue(PromptAnswer::Ok);
   rig->prompt.Queue(PromptAnswer::Ok);
   QVERIFY(rig->Click("1002"));
-  QCOMPARE(Asked(*rig), (QStringList{kSwitchOff(), kSwitchOn(), OtherRecorder(u"123456789abd", u"123456789abc", false)}));
+  const QString refused =
+      unreadable ? UnknownRecorder(u"123456789abc") : OtherRecorder(u"123456789abd", u"123456789abc", false);
+  QCOMPARE(Asked(*rig), (QStringList{kSwitchOff(), kSwitchOn(), refused}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 12u);
   QCOMPARE(recorder.RecordChunks().size(), 0u);
   QVERIFY(recorder.parameterRecord == recordB);
@@ -625,16 +760,22 @@ void RecorderOperationsQTest::yesAtExitWritesTheSettingsAndCloses() {
     QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>());
   } else {
     CTMLItemParameters onRecorder;
-    onRecorder.m_version = 1.42f;
-    QVERIFY(onRecorder.Decode(recorder.parameterRecord));
+    QVERIFY(DecodedAs142(recorder.parameterRecord, onRecorder));
     QCOMPARE(onRecorder.m_accelerationUnit, std::uint8_t{3});
   }
 }
 
+void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened_data() {
+  QTest::addColumn<bool>("marked");
+  QTest::newRow("a ride marked") << true;
+  QTest::newRow("settings changed only") << false;
+}
+
 // Yes at exit finds a parameter file on the recorder and re-programs it from that instead: the
-// user hears that the program's settings were not written and that the marked ride is still
-// there, and the dialog stays.
-void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappenedAndStays() {
+// user hears that the program's settings were not written and, with a ride marked, that it is
+// still there, and the dialog stays while it is; changed settings were replaced by the file's.
+void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened() {
+  QFETCH(bool, marked);
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
@@ -642,7 +783,7 @@ void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatH
   CQVDevice& device = rig->Dialog().Device();
   QVERIFY(rig->Click("1001"));
   rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
-  QVERIFY(device.MarkForDeletion(0));
+  if (marked) QVERIFY(device.MarkForDeletion(0));
   device.m_settingsChanged = true;
   recorder.Files().AddFile("PARAMETR.TMR", qvtest::ParameterRecordBuilder().Typical().Build());
   rig->Dialog().show();
@@ -651,16 +792,17 @@ void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatH
   rig->Dialog().close();
   const QString report = Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
                               PromptIcon::Information);
-  const QString note = Note(
+  std::u16string note =
       u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen im Programm sind jetzt "
-      u"die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.\nDie zum Löschen markierten "
-      u"Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben der Einstellungen gelöscht.",
-      PromptIcon::Information);
-  QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), report, note}));
-  QVERIFY(rig->Dialog().isVisible());
+      u"die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.";
+  if (marked)
+    note += u"\nDie zum Löschen markierten Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben der "
+            u"Einstellungen gelöscht.";
+  QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), report, Note(note, PromptIcon::Information)}));
+  QCOMPARE(rig->Dialog().isVisible(), marked);
   QVERIFY(recorder.Files().File("PARAMETR.TMR") == nullptr);
   QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>{"M0001.TML"});
-  QVERIFY(device.m_markedForDeletion);
+  QCOMPARE(device.m_markedForDeletion, marked);
 }
 
 // The local user folder is not a folder that can be listed: its files could not be kept, so
@@ -695,7 +837,7 @@ void RecorderOperationsQTest::aKeptUserFileThatCannotGoBackIsNamed() {
   fs::path kept = local;
   kept += ".kept0";
   QCOMPARE(Asked(*rig), (QStringList{kNotRead(), Note(u"Diese Benutzereinstellungen konnten nicht in den Ordner " +
-                                                          qv::PathToUtf16(local) + u" zurückgelegt werden und liegen jetzt hier:\n\n" +
+                                                          qv::PathToUtf16(local) + u" zurückgelegt werden und liegen jetzt hier:\n" +
                                                           qv::PathToUtf16(kept / "USRDF170.USR"),
                                                       PromptIcon::Error, TextId::CaptionError)}));
   QVERIFY(*qv::ReadWholeFile(kept / "USRDF170.USR", 1 << 10) == TileFile(9));

@@ -289,7 +289,7 @@ TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
   ExpectBackInRootOutOfFileMode();
 
   device.m_copiedFiles = {{u"A.TML", true, false, 1}, {u"C.TML", true, false, 1}};
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 3);  // wake-up, folder change, size
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // wake-up, folder change, listing, size
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
   EXPECT_FALSE(device.DeleteMarkedFiles(u"M0000000"));
   EXPECT_FALSE(device.m_copiedFiles[0].done);
@@ -311,6 +311,7 @@ TEST_F(QVDeviceFolders, AMarkedRideIsDeletedOnlyWhileTheRecorderHoldsItAsCopied)
   ASSERT_TRUE(device.m_markedForDeletion);
   ASSERT_TRUE(device.DeleteMarkedFiles(u"M0000000"));
   EXPECT_EQ(Files().FileNames("M0000000"), std::vector<std::string>{"B.TML"});
+  ASSERT_NE(Files().File("M0000000/B.TML"), nullptr);
   EXPECT_EQ(*Files().File("M0000000/B.TML"), Bytes(41, 2));
   for (const DIRFILEDEF& entry : device.m_copiedFiles) EXPECT_TRUE(entry.marked && entry.done);
   EXPECT_FALSE(device.m_markedForDeletion);
@@ -350,6 +351,15 @@ TEST_F(QVDeviceFolders, ASecondReadKeepsTheMarksOfTheSameRides) {
     EXPECT_EQ(device.m_copiedFiles[i].size, expected[i].size) << i;
   }
   EXPECT_TRUE(device.m_markedForDeletion);
+
+  // A third read finds neither marked ride as it was: nothing is left marked.
+  Files().AddFile("M0000000/A.TML", Bytes(45, 7));
+  Files().AddFile("M0000000/D.TML", Bytes(46, 8));
+  std::filesystem::remove(MeasTemp() / "D.TML");
+  ASSERT_TRUE(device.ReadMeasurements(MeasTemp(), u"M0000000", nullptr));
+  EXPECT_EQ(device.m_copiedFiles.size(), 5u);
+  for (const DIRFILEDEF& entry : device.m_copiedFiles) EXPECT_FALSE(entry.marked);
+  EXPECT_FALSE(device.m_markedForDeletion);
 }
 
 TEST_F(QVDeviceFolders, TheParameterFileIsFoundOnlyUnderItsExactName) {

@@ -439,8 +439,8 @@ TEST_F(UpdateRun, AFailedUploadBeforeTheFlashRunsAgainAfterIt) {
   device.m_copiedFiles = {{u"A.TML", true, false, 3}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  // The version, the wake-up, the folder change and the size query pass; the deletion is refused once.
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);
+  // The version, the wake-up, the folder change, its listing and the size query pass; the deletion is refused once.
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 5);
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   ASSERT_TRUE(device.UpdateDevice(true, nullptr));
@@ -465,7 +465,7 @@ TEST_F(UpdateRun, AFailedMarkedDeletionStillWritesTheParameterRecord) {
   device.m_copiedFiles = {{u"A.TML", true, false, 1}, {u"B.TML", true, false, 1}};
   device.m_markedForDeletion = true;
   ASSERT_TRUE(device.UpdateImageLists(nullptr));
-  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 4);  // wake-up, folder, A's size
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 5);  // wake-up, folder, listing, A's size
   rig.recorder.InjectFault(AnswerPoint::Reply, Fault::ReplyText("RO\r"));
 
   EXPECT_FALSE(device.UpdateDevice(false, &progress));
