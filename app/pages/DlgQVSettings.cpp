@@ -33,6 +33,10 @@
 
 namespace {
 
+constexpr char16_t kFolderNotFound[] =
+    u"Der Ordner %1 ist unter diesem Namen nicht zu finden und wird nicht als Messungsordner verwendet.\nBitte wählen "
+    u"Sie einen Ordner, dessen Name nur lesbare Zeichen enthält.";
+
 using qv::TextId;
 
 // A control's place in the template, in dialog units.
@@ -140,7 +144,7 @@ void CDlgQVSettings::CreateControls() {
   PlaceGroupBox(*this, 1026, {7, 7, 210, 38}, TextId::ChooseLanguage);
   m_languages = Place<CBitmapPickerCombo>(*this, 1027, kLanguageCombo);
   m_languages->setEnabled(false);
-  PlaceLanguageCombo();
+  m_languages->setGeometry(LanguageComboPlace());
   connect(m_languages, &QComboBox::activated, this, &CDlgQVSettings::OnLanguageSelected);
 
   PlaceGroupBox(*this, 1030, {7, 51, 210, 66}, TextId::ChooseUnits);
@@ -225,10 +229,10 @@ void CDlgQVSettings::FitUnitColumns(const std::vector<QLabel*>& labels) {
 }
 
 // The template's width; the height of the selection field the pictures give.
-void CDlgQVSettings::PlaceLanguageCombo() {
+QRect CDlgQVSettings::LanguageComboPlace() const {
   const platform::PixelRect pixels = platform::DialogUnits::OfDialogFont().ToPixels(
       kLanguageCombo.x, kLanguageCombo.y, kLanguageCombo.width, kLanguageCombo.height);
-  m_languages->setGeometry(pixels.x, pixels.y, pixels.width, m_languages->sizeHint().height());
+  return {pixels.x, pixels.y, pixels.width, m_languages->sizeHint().height()};
 }
 
 void CDlgQVSettings::EnablePage(bool on) {
@@ -255,7 +259,8 @@ void CDlgQVSettings::FillLanguageCombo() {
   }
   const int language = intern.m_deviceLanguage;
   m_languages->setCurrentIndex(language < m_languages->count() ? language : -1);
-  PlaceLanguageCombo();
+  // The pictures may want another height; the page may be shown lower than its template.
+  m_fit.Place(*m_languages, LanguageComboPlace());
 }
 
 // A selection outside a group's buttons checks none of them.
@@ -352,7 +357,15 @@ void CDlgQVSettings::OnCalibrateTouchscreen() {
 // The new folder holds the measurements the measurements page transfers, opens and deletes
 // from now on, so its list is refilled at once rather than at the next start.
 void CDlgQVSettings::OnChooseMeasFolder() {
-  const std::optional<std::filesystem::path> chosen = platform::ChooseFolderDialog({}, g_MeasFolder);
+  std::optional<std::filesystem::path> chosen = platform::ChooseFolderDialog({}, g_MeasFolder);
+  // The folder dialog gives names as Qt decoded them: a folder whose name is not UTF-8 comes
+  // back under a name that does not exist, which would open an empty store at the next start.
+  std::error_code error;
+  if (chosen && !std::filesystem::is_directory(*chosen, error)) {
+    platform::MessageBox(qv::Replaced(kFolderNotFound, u"%1", qv::PathToUtf16(*chosen)), g_UIText[TextId::CaptionError],
+                         platform::PromptIcon::Error);
+    chosen.reset();
+  }
   if (chosen) {
     g_MeasFolder = *chosen;
     qv::WriteMeasFolder(*chosen);

@@ -42,7 +42,7 @@ class CDlgQVSettings : public QWidget {
   void CreateControls();
   void CreateUnitGroups();
   void FitUnitColumns(const std::vector<QLabel*>& labels);
-  void PlaceLanguageCombo();
+  QRect LanguageComboPlace() const;
   void FillLanguageCombo();
   void ShowUnits();
   void ShowLogoName(std::u16string_view fileName);

@@ -26,6 +26,7 @@
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "platform/Profile.h"
 #include "recorder/DeviceImageCatalogue.h"
 #include "recorder/QVDevice.h"
@@ -417,6 +418,21 @@ class DlgQVSettingsQTest : public QObject {
     QVERIFY(rig.prompt.Asked().empty());
   }
 
+  // A page lower than its template keeps the language selection in its frame once it is
+  // filled with the recorder's pictures.
+  void theFilledLanguageSelectionFitsAPageLowerThanItsTemplate() {
+    PageRig rig;
+    CDlgQVSettings& page = rig.MakePage();
+    page.resize(page.width(), page.height() / 2);
+    page.show();
+    QVERIFY(rig.ReadSettings());
+    page.EnablePage(true);
+    const QWidget* frame = page.findChild<QWidget*>(QStringLiteral("IDC_1026"));
+    QVERIFY(frame != nullptr);
+    QVERIFY2(frame->geometry().contains(rig.Languages().geometry()),
+             qPrintable(QStringLiteral("%1 in %2").arg(rig.Languages().geometry().bottom()).arg(frame->geometry().bottom())));
+  }
+
   void theMeasurementFolderChangesOnlyWhenOneIsChosen() {
     PageRig rig;
     qvtest::TempFolder elsewhere;
@@ -440,8 +456,23 @@ class DlgQVSettingsQTest : public QObject {
     QCOMPARE(shown.text(), QString::fromStdString(elsewhere.Path().string()));
     QCOMPARE(shown.toolTip(), shown.text());
     QCOMPARE(refills, 1);
+    QVERIFY(rig.prompt.Asked().empty());
 
-    QCOMPARE(rig.dialogs.FolderStarts(), (std::vector<fs::path>{before, before}));
+    // A name as Qt gives back a folder whose name is not UTF-8: no such folder exists.
+    const fs::path undecoded = elsewhere.Path() / "M\xEF\xBF\xBDller";
+    rig.dialogs.QueuePath(undecoded);
+    QTest::mouseClick(rig.Find<QPushButton>(1073), Qt::LeftButton);
+    QCOMPARE(rig.prompt.Asked().size(), std::size_t{1});
+    QCOMPARE(rig.prompt.Asked()[0].text, u"Der Ordner " + qv::PathToUtf16(undecoded) +
+                                             u" ist unter diesem Namen nicht zu finden und wird nicht als Messungsordner "
+                                             u"verwendet.\nBitte wählen Sie einen Ordner, dessen Name nur lesbare Zeichen "
+                                             u"enthält.");
+    QCOMPARE(g_MeasFolder, elsewhere.Path());
+    QCOMPARE(qv::ReadMeasFolder({}), elsewhere.Path());
+    QCOMPARE(refills, 1);
+    QVERIFY(!fs::exists(undecoded));
+
+    QCOMPARE(rig.dialogs.FolderStarts(), (std::vector<fs::path>{before, before, elsewhere.Path()}));
     QCOMPARE(rig.dialogs.Unexpected(), 0);
   }
 
