@@ -1,9 +1,11 @@
 // Full repaints of the chart into a 1920x1080 image: six noisy 65,535-point curves, and one curve
-// zoomed in to a few hundred points.
+// zoomed in to a few hundred points; and the six curves side by side with QCustomPlot.
 #include <benchmark/benchmark.h>
+#include <qcustomplot.h>
 
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,29 +29,99 @@ std::vector<PointT<double>> NoisyCurve(int n, double phase) {
 const std::uint32_t kColours[] = {0xFFFF0000u, 0xFF008000u, 0xFF0000FFu,
                                   0xFF800080u, 0xFF008080u, 0xFF804000u};
 
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kCurves = 6;
+constexpr int kPoints = 65535;
+
+void PaintChart(CChartContainer& chart, QImage& image) {
+  QPainter graphics(&image);
+  chart.RenderChart(graphics, image.width(), image.height());
+}
+
 void Paint(benchmark::State& state, CChartContainer& chart) {
-  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    QPainter graphics(&image);
-    chart.RenderChart(graphics, image.width(), image.height());
+    PaintChart(chart, image);
     benchmark::DoNotOptimize(image.bits());
   }
 }
 
-void BM_FullRepaintSixCurves(benchmark::State& state) {
-  CChartContainer chart;
-  chart.resize(1920, 1080);
-  for (int c = 0; c < 6; ++c)
-    chart.AddChart(NoisyCurve(65535, c), 0, 2.0f, 0.0f, kColours[c], false, {});
+// The main chart showing a full ride: six channels of 65,535 samples with the chart's 2-pixel pens.
+void AddSixRides(CChartContainer& chart) {
+  chart.resize(kWidth, kHeight);
+  for (int c = 0; c < kCurves; ++c)
+    chart.AddChart(NoisyCurve(kPoints, c), 0, 2.0f, 0.0f, kColours[c], false, {});
   chart.m_yMin = -4;
   chart.m_yMax = 4;
+}
+
+// QCustomPlot's graphs of the same six curves at its fastest: antialiased 1-pixel pens, which it
+// strokes as cosmetic lines, and its adaptive sampling of dense data.
+void AddSixRides(QCustomPlot& plot) {
+  for (int c = 0; c < kCurves; ++c) {
+    QVector<double> keys;
+    QVector<double> values;
+    for (const PointT<double>& p : NoisyCurve(kPoints, c)) {
+      keys.push_back(p.x);
+      values.push_back(p.y);
+    }
+    QCPGraph* graph = plot.addGraph();
+    graph->setData(keys, values, true);
+    graph->setPen(QPen(QColor::fromRgba(kColours[c]), 1.0));
+    graph->setAntialiased(true);
+    graph->setAdaptiveSampling(true);
+  }
+  plot.xAxis->setRange(0.0, (kPoints - 1) / 500.0);
+  plot.yAxis->setRange(-4, 4);
+}
+
+void PaintQCustomPlot(QCustomPlot& plot, QImage& image) {
+  QCPPainter painter(&image);
+  plot.toPainter(&painter, image.width(), image.height());
+}
+
+void BM_FullRepaintSixCurves(benchmark::State& state) {
+  CChartContainer chart;
+  AddSixRides(chart);
   Paint(state, chart);
+}
+
+// Both paint the six curves in turn within each iteration, so that the other work on the machine
+// slows both alike; `ratio` is QCustomPlot's time over the chart's.
+void BM_SixCurvesBesideQCustomPlot(benchmark::State& state) {
+  CChartContainer chart;
+  AddSixRides(chart);
+  QCustomPlot plot;
+  AddSixRides(plot);
+  QImage ours(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage theirs(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration chartTime{};
+  Clock::duration plotTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    PaintChart(chart, ours);
+    benchmark::DoNotOptimize(ours.bits());
+    const Clock::time_point middle = Clock::now();
+    PaintQCustomPlot(plot, theirs);
+    benchmark::DoNotOptimize(theirs.bits());
+    chartTime += middle - start;
+    plotTime += Clock::now() - middle;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const auto milliseconds = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / iterations;
+  };
+  state.counters["chart_ms"] = milliseconds(chartTime);
+  state.counters["qcustomplot_ms"] = milliseconds(plotTime);
+  state.counters["ratio"] = milliseconds(plotTime) / milliseconds(chartTime);
 }
 
 void BM_RepaintOneZoomedCurve(benchmark::State& state) {
   CChartContainer chart;
-  chart.resize(1920, 1080);
-  chart.AddChart(NoisyCurve(65535, 0), 0, 2.0f, 0.0f, kColours[0], false, {});
+  chart.resize(kWidth, kHeight);
+  chart.AddChart(NoisyCurve(kPoints, 0), 0, 2.0f, 0.0f, kColours[0], false, {});
   chart.ZoomToRange(60.0, 60.5);  // 250 points across the width, markers drawn
   Paint(state, chart);
 }
@@ -58,5 +130,6 @@ void BM_RepaintOneZoomedCurve(benchmark::State& state) {
 
 BENCHMARK(BM_FullRepaintSixCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOneZoomedCurve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixCurvesBesideQCustomPlot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }
