@@ -142,6 +142,25 @@ void StepsAndGaps(CChartContainer& chart) {
   chart.m_endX = 64;
 }
 
+// Single spikes on flat dense lines at places between pixel borders: the pen's round tips shape
+// the peaks in the columns on both sides of each spike's point.
+void Spikes(CChartContainer& chart) {
+  const float widths[] = {1.0f, 3.0f, 7.5f};
+  for (int c = 0; c < 3; ++c) {
+    Points points;
+    for (int i = 0; i <= 2130; ++i) points.push_back({i * 0.03, 1.2 * (c - 1)});
+    for (int k = 1; k < 12; ++k) {
+      const auto at = static_cast<std::size_t>(k * 170 + 13 * k + 7 * c);
+      points[at].y += (k % 2 == 0 ? 0.6 : -0.6) * (1 + 0.1 * k);
+    }
+    chart.AddChart(points, 0, widths[c], 0.0f, kColours[c], false, {});
+  }
+  chart.m_yMin = -2;
+  chart.m_yMax = 2;
+  chart.m_startX = 0;
+  chart.m_endX = 64;
+}
+
 // Values far beyond the plot and beyond the float range, where the line leaves the picture.
 void BeyondThePlot(CChartContainer& chart) {
   Points points = Noisy(20000, 0.0, 3.0, 0.5, 61u);
@@ -267,6 +286,9 @@ const Scene kScenes[] = {
     {"steps and gaps", {647, 360}, StepsAndGaps, false, 0.0f,
      {{{20, 104}, {150, 107}, {323, 108}}},
      {0x6c81dcf44f345ee0ull, 59478, {0xFF5252FFu, 0xFFFFE6E6u, 0xFFA38A8Au}}},
+    {"spikes", {647, 360}, Spikes, false, 0.0f,
+     {{{114, 40}, {120, 41}, {167, 319}}},
+     {0xbd67352e9220c6f7ull, 34175, {0xFFC6C6FFu, 0xFFB2B2FFu, 0xFFFF3636u}}},
     {"beyond the plot", {640, 360}, BeyondThePlot, false, 0.0f,
      {{{147, 5}, {326, 216}, {492, 154}}},
      {0x24eecb6c4e645f01ull, 68295, {0xFF0000FFu, 0xFFFF2626u, 0xFFE0E0FFu}}},
