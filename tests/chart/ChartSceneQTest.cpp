@@ -161,6 +161,19 @@ void Spikes(CChartContainer& chart) {
   chart.m_endX = 64;
 }
 
+// A view that starts in a gap of the data: the line comes in from a point far left of the plot.
+void GapAtTheLeftEdge(CChartContainer& chart) {
+  const float widths[] = {2.5f, 1.0f};
+  for (int c = 0; c < 2; ++c) {
+    Points points = Noisy(32000, 1.3 * c, 1.5, 0.4, 81u + c);
+    points.erase(points.begin() + 4000 + 1000 * c, points.begin() + 10000);
+    chart.AddChart(points, 0, widths[c], 0.0f, kColours[c + 2], false, {});
+  }
+  chart.m_yMin = -2;
+  chart.m_yMax = 2;
+  chart.ZoomToRange(15.3, 47.1);
+}
+
 // Values far beyond the plot and beyond the float range, where the line leaves the picture.
 void BeyondThePlot(CChartContainer& chart) {
   Points points = Noisy(20000, 0.0, 3.0, 0.5, 61u);
@@ -289,6 +302,9 @@ const Scene kScenes[] = {
     {"spikes", {647, 360}, Spikes, false, 0.0f,
      {{{114, 40}, {120, 41}, {167, 319}}},
      {0xbd67352e9220c6f7ull, 34175, {0xFFC6C6FFu, 0xFFB2B2FFu, 0xFFFF3636u}}},
+    {"gap at the left edge", {640, 360}, GapAtTheLeftEdge, false, 0.0f,
+     {{{4, 154}, {60, 271}, {97, 184}}},
+     {0x7e2a5e817a11374cull, 46822, {0xFF0808FFu, 0xFFA245A2u, 0xFFD6D6FFu}}},
     {"beyond the plot", {640, 360}, BeyondThePlot, false, 0.0f,
      {{{147, 5}, {326, 216}, {492, 154}}},
      {0x24eecb6c4e645f01ull, 68295, {0xFF0000FFu, 0xFFFF2626u, 0xFFE0E0FFu}}},
