@@ -13,24 +13,23 @@
 
 namespace {
 
-// A place of the line where the pen's round tip widens the spans, and the column holding it.
+// A place of the line where the pen's round tip widens the spans: the column holding it and the
+// extent its full half width gives.
 struct Tip {
   double x = 0.0;
   double y = 0.0;
   double column = 0.0;  // floor(x)
+  float top = 0.0f;
+  float bottom = 0.0f;
 };
 
 bool IsFinite(PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The tips that reach a column of [first, last]: each point, and where each segment crosses a
-// column border on the way to its end, in the line's order.
-void CollectTips(const std::vector<PointF>& points, int first, int last, double halfWidth,
-                 std::vector<Tip>& tips) {
-  tips.clear();
-  const auto add = [&](double x, double y, double column) {
-    if (x + halfWidth < first || x - halfWidth >= last + 1.0) return;
-    tips.push_back(Tip{x, y, column});
-  };
+// Calls tip(x, y, floor(x)) for each point of the line, and where each segment crosses a column
+// border on the way to its end, in the line's order.
+template <class OnTip>
+void ForEachTip(const std::vector<PointF>& points, double first, double last, double halfWidth,
+                OnTip tip) {
   const std::size_t n = points.size();
   bool finite = n > 0 && IsFinite(points[0]);
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -40,7 +39,7 @@ void CollectTips(const std::vector<PointF>& points, int first, int last, double 
     finite = IsFinite(b);
     if (!aFinite || !finite) continue;
     const double column = Floor(double(a.x));
-    add(a.x, a.y, column);
+    tip(a.x, a.y, column);
     const double dx = double(b.x) - a.x;
     if (dx <= 0) continue;
     const double lo = std::max<double>(column + 1.0, first - halfWidth - 1.0);
@@ -49,10 +48,10 @@ void CollectTips(const std::vector<PointF>& points, int first, int last, double 
     // Borders lie on whole columns, unless the segment comes from far left of the columns.
     double borderColumn = Floor(lo);
     for (double border = lo; border < hi; border += 1.0, borderColumn += 1.0) {
-      add(border, a.y + (b.y - a.y) * ((border - a.x) / dx), borderColumn);
+      tip(border, a.y + (b.y - a.y) * ((border - a.x) / dx), borderColumn);
     }
   }
-  if (n > 0 && finite) add(points.back().x, points.back().y, Floor(double(points.back().x)));
+  if (n > 0 && finite) tip(points.back().x, points.back().y, Floor(double(points.back().x)));
 }
 
 void Widen(ColumnSpans& s, double c, float top, float bottom) {
@@ -117,24 +116,32 @@ FullRows BlendColumnEnds(uchar* column, qsizetype stride, float top, float botto
 
 // Whole rows are filled a tile of columns at a time, scanline by scanline: one cache line and
 // one page per row and tile instead of per pixel, as walking down each column would cost.
-constexpr int kTileColumns = 16;
+constexpr int kTileColumns = 8;
 constexpr int kRowsAhead = 8;
 
 void FillTile(uchar* bits, qsizetype stride, int column, const FullRows* rows, int count,
               std::uint32_t src, bool opaque) {
   int from = rows[0].from;
   int to = rows[0].to;
+  // Rows [allFrom, allTo) are covered whole in every column of the tile.
+  int allFrom = rows[0].from;
+  int allTo = rows[0].to;
   for (int i = 1; i < count; ++i) {
+    allFrom = std::max(allFrom, rows[i].from);
+    allTo = std::min(allTo, rows[i].to);
     if (rows[i].from < rows[i].to) {
       from = from < to ? std::min(from, rows[i].from) : rows[i].from;
       to = std::max(to, rows[i].to);
     }
   }
+  if (!opaque || allFrom >= allTo) allFrom = allTo = to;
   for (int row = from; row < to; ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride) + column;
     // Rows lie too far apart for the hardware to fetch the next ones by itself.
     if (row + kRowsAhead < to) __builtin_prefetch(line + kRowsAhead * stride / 4, 1);
-    if (opaque) {
+    if (row >= allFrom && row < allTo) {
+      std::fill_n(line, count, src);
+    } else if (opaque) {
       for (int i = 0; i < count; ++i)
         line[i] = rows[i].from <= row && row < rows[i].to ? src : line[i];
     } else {
@@ -189,39 +196,42 @@ void MakeColumnSpans(const std::vector<PointF>& points, float halfWidth, int fir
   const double hw = halfWidth;
   const double first = firstColumn;
   const double last = lastColumn;
+  // The tips that reach a column, kept for their other columns; the storage stays for the next
+  // curve.
   thread_local std::vector<Tip> tips;
-  CollectTips(points, firstColumn, lastColumn, hw, tips);
-  for (const Tip& t : tips) {
-    const float top = static_cast<float>(t.y - hw);
-    const float bottom = static_cast<float>(t.y + hw);
-    const double c = t.column;
-    if (c >= first && c <= last) Widen(s, c, top, bottom);
+  std::size_t kept = 0;
+  ForEachTip(points, first, last, hw, [&](double x, double y, double column) {
+    if (x + hw < first || x - hw >= last + 1.0) return;
+    const Tip t{x, y, column, static_cast<float>(y - hw), static_cast<float>(y + hw)};
+    if (column >= first && column <= last) Widen(s, column, t.top, t.bottom);
     // On a border the column to its left holds the tip too, when the pen reaches into it.
-    if (c == t.x && t.x - hw < c && c - 1 >= first && c - 1 <= last) Widen(s, c - 1, top, bottom);
-  }
+    if (column == x && x - hw < column && column - 1 >= first && column - 1 <= last)
+      Widen(s, column - 1, t.top, t.bottom);
+    if (kept == tips.size()) tips.resize(2 * kept + 256);
+    tips[kept++] = t;
+  });
   // The half width comes from a float, so its square is exact.
   const double square = hw * hw;
-  const auto side = [&](const Tip& t, double c, double d, float top, float bottom) {
+  const auto side = [&](const Tip& t, double c, double d) {
     const auto i = static_cast<std::size_t>(static_cast<int>(c) - firstColumn);
     // Even the full half width would not widen this column.
-    if (top >= s.top[i] && bottom <= s.bottom[i]) return;
+    if (t.top >= s.top[i] && t.bottom <= s.bottom[i]) return;
     if (d > hw) return;
     const double h = std::sqrt(std::max(0.0, square - d * d));
     s.top[i] = std::min(s.top[i], static_cast<float>(t.y - h));
     s.bottom[i] = std::max(s.bottom[i], static_cast<float>(t.y + h));
   };
-  for (const Tip& t : tips) {
-    const float top = static_cast<float>(t.y - hw);
-    const float bottom = static_cast<float>(t.y + hw);
+  for (std::size_t k = 0; k < kept; ++k) {
+    const Tip& t = tips[k];
     const double left = t.x - hw;
     const double right = t.x + hw;
     for (double c = t.column + 1; c <= right && c <= last; c += 1.0) {
-      if (c >= first) side(t, c, c - t.x, top, bottom);
+      if (c >= first) side(t, c, c - t.x);
     }
     // A tip on a border is at distance 0 from the column to its left as well.
     const double nearestLeft = t.column == t.x ? t.column - 2 : t.column - 1;
     for (double c = nearestLeft; left < c + 1 && c >= first; c -= 1.0) {
-      if (c <= last) side(t, c, t.x - (c + 1.0), top, bottom);
+      if (c <= last) side(t, c, t.x - (c + 1.0));
     }
   }
 }
