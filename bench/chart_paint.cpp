@@ -5,8 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -87,35 +87,41 @@ void BM_FullRepaintSixCurves(benchmark::State& state) {
   Paint(state, chart);
 }
 
-// Both paint the six curves in turn within each iteration, so that the other work on the machine
-// slows both alike; `ratio` is QCustomPlot's time over the chart's.
+// The CPU time of this thread in milliseconds: on a busy machine the wall clock also counts the
+// time other processes had the core.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Both repaint the six curves within each iteration, a few times each in turn, so that the other
+// work on the machine slows both alike while each repaints as it would on its own; `ratio` is
+// QCustomPlot's time over the chart's.
 void BM_SixCurvesBesideQCustomPlot(benchmark::State& state) {
+  constexpr int kRepaints = 4;
   CChartContainer chart;
   AddSixRides(chart);
   QCustomPlot plot;
   AddSixRides(plot);
   QImage ours(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   QImage theirs(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration chartTime{};
-  Clock::duration plotTime{};
+  double chartTime = 0.0;
+  double plotTime = 0.0;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    PaintChart(chart, ours);
+    const double start = ThreadMilliseconds();
+    for (int i = 0; i < kRepaints; ++i) PaintChart(chart, ours);
     benchmark::DoNotOptimize(ours.bits());
-    const Clock::time_point middle = Clock::now();
-    PaintQCustomPlot(plot, theirs);
+    const double middle = ThreadMilliseconds();
+    for (int i = 0; i < kRepaints; ++i) PaintQCustomPlot(plot, theirs);
     benchmark::DoNotOptimize(theirs.bits());
     chartTime += middle - start;
-    plotTime += Clock::now() - middle;
+    plotTime += ThreadMilliseconds() - middle;
   }
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["chart_ms"] = milliseconds(chartTime);
-  state.counters["qcustomplot_ms"] = milliseconds(plotTime);
-  state.counters["ratio"] = milliseconds(plotTime) / milliseconds(chartTime);
+  const double repaints = static_cast<double>(state.iterations()) * kRepaints;
+  state.counters["chart_ms"] = chartTime / repaints;
+  state.counters["qcustomplot_ms"] = plotTime / repaints;
+  state.counters["ratio"] = plotTime / chartTime;
 }
 
 void BM_RepaintOneZoomedCurve(benchmark::State& state) {
