@@ -85,25 +85,29 @@ void PerCurveScaling(CChartContainer& chart) {
   chart.m_yMax = 2;
 }
 
-// Still several points per column, with the curves running on beyond both sides of the plot.
-void ZoomedDense(CChartContainer& chart) {
-  chart.AddChart(Noisy(65535, 0.0, 3.0, 1.0, 21u), 0, 2.0f, 0.0f, kColours[0], false, {});
-  chart.AddChart(Noisy(65535, 2.0, 3.0, 0.2, 22u), 0, 1.0f, 0.0f, kColours[2], false, {});
+// Two channels of a ride, the second with a 1-pixel pen, zoomed in to [from, to].
+void ZoomedRides(CChartContainer& chart, const Points& wide, const Points& thin,
+                 std::uint32_t thinColour, double from, double to) {
+  chart.AddChart(wide, 0, 2.0f, 0.0f, kColours[0], false, {});
+  chart.AddChart(thin, 0, 1.0f, 0.0f, thinColour, false, {});
   chart.m_yMin = -4;
   chart.m_yMax = 4;
-  chart.ZoomToRange(20.013, 39.987);
+  chart.ZoomToRange(from, to);
+}
+
+// Still several points per column, with the curves running on beyond both sides of the plot.
+void ZoomedDense(CChartContainer& chart) {
+  ZoomedRides(chart, Noisy(65535, 0.0, 3.0, 1.0, 21u), Noisy(65535, 2.0, 3.0, 0.2, 22u),
+              kColours[2], 20.013, 39.987);
 }
 
 // A few hundred points across the plot: straight segments and the points' markers.
 void ZoomedSparse(CChartContainer& chart) {
-  chart.AddChart(Noisy(65535, 0.0, 3.0, 1.0, 31u), 0, 2.0f, 0.0f, kColours[0], false, {});
-  chart.AddChart(Noisy(65535, 1.0, 3.0, 0.5, 32u), 0, 1.0f, 0.0f, kColours[1], false, {});
-  chart.m_yMin = -4;
-  chart.m_yMax = 4;
-  chart.ZoomToRange(60.0, 60.5);
+  ZoomedRides(chart, Noisy(65535, 0.0, 3.0, 1.0, 31u), Noisy(65535, 1.0, 3.0, 0.5, 32u),
+              kColours[1], 60.0, 60.5);
 }
 
-// Few points: a spline, a translucent polyline, a dashed dense curve and faint two-point views.
+// Few points: a spline and a translucent polyline; and a dashed dense curve.
 void Sparse(CChartContainer& chart) {
   Points wave;
   for (int i = 0; i < 30; ++i) wave.push_back({i * 2.0, std::sin(i * 0.7) * 2.0});
