@@ -41,6 +41,7 @@ void PaintChart(CChartContainer& chart, QImage& image) {
 
 void Paint(benchmark::State& state, CChartContainer& chart) {
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  PaintChart(chart, image);  // the first paint only: fonts loaded, buffers grown
   for (auto _ : state) {
     PaintChart(chart, image);
     benchmark::DoNotOptimize(image.bits());
@@ -106,6 +107,10 @@ void BM_SixCurvesBesideQCustomPlot(benchmark::State& state) {
   AddSixRides(plot);
   QImage ours(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   QImage theirs(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  // The first paint of each loads fonts and grows buffers, once per program or plot: with the
+  // few iterations a run makes, it would weigh on whichever of the two paints first.
+  PaintChart(chart, ours);
+  PaintQCustomPlot(plot, theirs);
   double chartTime = 0.0;
   double plotTime = 0.0;
   for (auto _ : state) {
