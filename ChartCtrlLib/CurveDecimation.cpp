@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ChartCtrlLib/Util.h"
+
 bool IsDenserThanPixels(const std::vector<PointF>& points) {
   if (points.size() < 3) return false;
   const double columns =
@@ -18,7 +20,7 @@ void DecimateByColumn(const std::vector<PointF>& points, std::vector<PointF>& ke
   std::size_t i = 0;
   while (i < n) {
     // A point whose x is not a number forms its own column: nothing compares below NaN.
-    const float columnEnd = std::floor(points[i].x) + 1.0f;
+    const float columnEnd = Floor(points[i].x) + 1.0f;
     const std::size_t first = i;
     std::size_t lo = i;
     std::size_t hi = i;

@@ -3,9 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "ChartCtrlLib/PointT.h"
+
+// std::floor without the long instruction sequence the baseline x86-64 instruction set needs for
+// it: the same value for every argument but for the sign of a zero result.
+template <class T>
+T Floor(T v) {
+  // From here on every value is whole; NaN and the infinities fail the test and stay as they are.
+  constexpr T kWhole = sizeof(T) == sizeof(float) ? T(0x1p23) : T(0x1p52);
+  if (!(std::fabs(v) < kWhole)) return v;
+  const T whole = static_cast<T>(static_cast<std::int64_t>(v));
+  return whole > v ? whole - 1 : whole;
+}
 
 struct RectF {
   float x = 0.0f;
