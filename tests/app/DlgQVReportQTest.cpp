@@ -259,6 +259,12 @@ class DlgQVReportQTest : public QObject {
         {"no limit enabled", {limits(0, base)}, {H, H, H, H, H, H, H}},
         {"active set index not below the set count", {[](CTMLFile& f) { f.m_parameters.m_activeLimitSet = 6; }}, {H, H, H, H, H, H, H}},
         {"active set index beyond every set", {[](CTMLFile& f) { f.m_parameters.m_activeLimitSet = 200; }}, {H, H, H, H, H, H, H}},
+        {"count 20, active 18: beyond the slots though within the count",
+         {[](CTMLFile& f) {
+           f.m_parameters.m_limitSetCount = 20;
+           f.m_parameters.m_activeLimitSet = 18;
+         }},
+         {H, H, H, H, H, H, H}},
     };
     for (const Case& c : cases) {
       auto file = LoadRide("case.tml");
