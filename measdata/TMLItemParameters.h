@@ -42,8 +42,9 @@ class CTMLItemParameters : public CTMLItem {
   void Reset() override;
 
   // The parse of `record` into the fields, as Parse does for the record's own bytes
-  // (m_valid is not touched). False only for a short record or a failing check word: the set
-  // and language counts are kept as read, and whoever indexes a table with them checks them.
+  // (m_valid is not touched). False only for a short record or a failing check word. The set
+  // and language counts are kept as read, except the old layout's set count, which is cut to
+  // the sixteen slots that keep its first sets; whoever indexes a table with them checks them.
   bool Decode(std::span<const std::uint8_t> record);
   // Parses the record again with the current version and layout flag. A block whose earlier
   // reading was valid keeps that reading, valid, when the record does not read this way; true
