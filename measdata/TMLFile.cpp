@@ -139,16 +139,16 @@ void CTMLFile::ApplyEvaluatedScales() {
   m_index.Parse();
 }
 
-bool CTMLFile::Save(const std::filesystem::path& path) {
+bool CTMLFile::Save(const std::filesystem::path& path, const SaveCheck& accept) {
   const std::filesystem::path& target = path.empty() ? m_path : path;
   if (target.empty()) return false;
-  qv::AtomicFile file(target);
-  if (!file.IsOpen()) return false;
+  std::vector<std::uint8_t> bytes;
   for (CTMLItem* record : RecordsInOrder()) {
     if (!record->m_valid) continue;
-    if (!record->Prepare() || !record->Write(file)) return false;
+    if (!record->Prepare() || !record->Write(bytes)) return false;
   }
-  if (!file.Commit()) return false;
+  if (accept && !accept(bytes)) return false;
+  if (!qv::SaveFileAtomic(target, bytes)) return false;
   m_modified = false;
   return true;
 }

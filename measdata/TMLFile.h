@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,9 +56,12 @@ class CTMLFile {
   // Starts every record from its constructed state and reads the records of `bytes` that
   // `mask` selects. False for a file that ends inside a record or whose framing is broken.
   bool ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask);
-  // Writes the valid records to `path` (empty: the path of the last load) atomically. The
+  // Whether the bytes about to be saved may replace the file.
+  using SaveCheck = std::function<bool(std::span<const std::uint8_t> bytes)>;
+  // Writes the valid records to `path` (empty: the path of the last load) atomically, once
+  // `accept` (when given) has passed their bytes; a refusal leaves the old file whole. The
   // modified flag is cleared only when the whole file was written.
-  bool Save(const std::filesystem::path& path = {});
+  bool Save(const std::filesystem::path& path = {}, const SaveCheck& accept = {});
 
   // "<date and time>   ID: <lift ID>"
   std::u16string GetTitle() const;

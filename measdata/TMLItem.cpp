@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/AtomicFile.h"
 #include "base/ByteWriter.h"
 #include "measdata/TMLRecordSource.h"
 
@@ -81,11 +80,13 @@ void CTMLItem::TakeBuffer(CTMLItem& other) {
   other.m_defined = 0;
 }
 
-bool CTMLItem::Write(qv::AtomicFile& file) const {
+bool CTMLItem::Write(std::vector<std::uint8_t>& file) const {
   const std::string header = TMLRecordHeader(m_tag, m_length);
   if (m_length > kBufferSize || m_appended > kBufferSize - m_length) return false;
-  return file.Write({reinterpret_cast<const std::uint8_t*>(header.data()), header.size()}) &&
-         file.Write({Defined(m_length + m_appended), m_length + m_appended});
+  file.insert(file.end(), header.begin(), header.end());
+  const std::uint8_t* data = Defined(m_length + m_appended);
+  file.insert(file.end(), data, data + m_length + m_appended);
+  return true;
 }
 
 bool CTMLItem::AppendSibling(std::string_view tag, std::u16string_view text) {

@@ -10,9 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace qv {
-class AtomicFile;
-}
 class TMLRecordSource;
 
 class CTMLItem {
@@ -30,8 +27,8 @@ class CTMLItem {
 
   virtual bool Parse();
   virtual bool Prepare();
-  // Writes the header as one block, then the data and any appended sibling records.
-  virtual bool Write(qv::AtomicFile& file) const;
+  // Appends the header, then the data and any appended sibling records, to `file`.
+  virtual bool Write(std::vector<std::uint8_t>& file) const;
   virtual void Reset();
 
   // The data bytes held: the first m_length bytes of the buffer (never more than the buffer).

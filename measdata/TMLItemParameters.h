@@ -29,6 +29,7 @@ class CTMLItemParameters : public CTMLItem {
   static constexpr int kLimitSetSlots = 16;
   static constexpr int kLanguageEntries = 44;
   static constexpr std::uint8_t kFirstUserSetNumber = 161;
+  static constexpr std::uint8_t kFactorySetCount = GWSDEF::kLastFactorySet - GWSDEF::kFirstFactorySet + 1;
   // Unit-table entries of the first unit of each quantity (m/s, m/s² of Z, X and Y, m/s³).
   static constexpr int kVelocityEntry = 0, kZEntry = 2, kXEntry = 7, kYEntry = 12, kJerkEntry = 17;
 
@@ -41,8 +42,9 @@ class CTMLItemParameters : public CTMLItem {
   void Reset() override;
 
   // The parse of `record` into the fields, as Parse does for the record's own bytes
-  // (m_valid is not touched). False only for a short record or a failing check word: the set
-  // and language counts are kept as read, and whoever indexes a table with them checks them.
+  // (m_valid is not touched). False only for a short record or a failing check word. The set
+  // and language counts are kept as read, except the old layout's set count, which is cut to
+  // the sixteen slots that keep its first sets; whoever indexes a table with them checks them.
   bool Decode(std::span<const std::uint8_t> record);
   // Parses the record again with the current version and layout flag. A block whose earlier
   // reading was valid keeps that reading, valid, when the record does not read this way; true
@@ -91,6 +93,10 @@ class CTMLItemParameters : public CTMLItem {
   bool ComputeThresholds(bool keepRawLimits);
   bool SetDefaults();
 
+  // A set count above the sixteen slots becomes the factory sets' count, the active set is kept
+  // among them, and a valid record's bytes follow, so that a write sends the repaired count.
+  // True when the count was repaired.
+  bool RepairLimitSetCount();
   bool SetLimitSet(std::size_t index, GWSDEF set);
   // The active set follows its set down; deleting the active set makes the first set active.
   bool DeleteLimitSet(std::size_t index);
@@ -158,6 +164,7 @@ class CTMLItemParameters : public CTMLItem {
   double UnitValue(int entry);
   void ComputeUnitTable();
   void ComputeRawLimits();
+  void KeepActiveSetInCount();
   GWSDEF* ActiveSetInLanguage();
   const GWSDEF* ActiveSetInLanguage() const;
 };

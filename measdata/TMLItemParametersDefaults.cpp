@@ -22,6 +22,7 @@ constexpr FactorySet kFactorySets[] = {
     {153, 0x1F9, {3.0, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
     {154, 0x1F9, {1.5, X, X, 0.75, 0.4, 0.8, 0.6, 1.0, 1.0, X, X}},
 };
+static_assert(std::size(kFactorySets) == CTMLItemParameters::kFactorySetCount);
 
 // Per language: image number of its picture, flag byte 1 (0x20: decimal comma), flag byte 2.
 constexpr std::uint8_t kFactoryLanguages[qv::kRecorderLanguages][3] = {
@@ -55,7 +56,7 @@ bool CTMLItemParameters::SetDefaults() {
   for (int entry = 0; entry < qv::kRecorderLanguages; ++entry)
     m_languages[entry] = {kFactoryLanguages[entry][0], kFactoryLanguages[entry][1], kFactoryLanguages[entry][2],
                           static_cast<std::uint8_t>(entry)};
-  m_limitSetCount = static_cast<std::uint8_t>(std::size(kFactorySets));
+  m_limitSetCount = kFactorySetCount;
   for (int slot = 0; slot < kLimitSetSlots; ++slot) {
     GWSDEF& set = m_limitSets[slot];
     set.number = static_cast<std::uint8_t>(kFirstUserSetNumber + slot);

@@ -24,8 +24,7 @@ void CutNames(GWSDEF& set) {
 bool CTMLItemParameters::ComputeThresholds(bool keepRawLimits) {
   m_jerkDenominator = static_cast<std::uint32_t>(kJerkDenominator);
   for (int entry = 0; entry < kLanguageEntries; ++entry) m_languages[entry][3] = static_cast<std::uint8_t>(entry);
-  // With no sets the active index stays 0 rather than wrapping to 255.
-  if (m_activeLimitSet >= m_limitSetCount) m_activeLimitSet = m_limitSetCount == 0 ? 0 : m_limitSetCount - 1;
+  KeepActiveSetInCount();
   const double s = m_sensitivityZ;
   const double fs = m_sampleRate;
   const std::int16_t t = ToI16(RoundHalfUp(s * (kJerkDenominator * 2.4 / 10 / fs) / 256 / kTwoG));
@@ -38,6 +37,20 @@ bool CTMLItemParameters::ComputeThresholds(bool keepRawLimits) {
   ComputeUnitTable();
   if (!keepRawLimits) ComputeRawLimits();
   Encode();
+  return true;
+}
+
+void CTMLItemParameters::KeepActiveSetInCount() {
+  // With no sets the active index stays 0 rather than wrapping to 255.
+  if (m_activeLimitSet >= m_limitSetCount) m_activeLimitSet = m_limitSetCount == 0 ? 0 : m_limitSetCount - 1;
+}
+
+bool CTMLItemParameters::RepairLimitSetCount() {
+  if (m_limitSetCount <= kLimitSetSlots) return false;
+  m_limitSetCount = kFactorySetCount;
+  KeepActiveSetInCount();
+  // A block that did not read stays not valid: a write must not take it for a good one.
+  if (m_valid) Encode();
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Reading a project's values and conditions against a job's variables and fields.
 #include "platform/ReportEvaluation.h"
 
+#include <cmath>
+
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "platform/Report.h"
@@ -89,7 +91,11 @@ std::u16string TextOf(const ReportValue& value, const ReportContext& context) {
   const Operand operand = Read(value, context);
   if (!operand.number) return operand.text;
   const double number = *operand.number;
-  if (number == static_cast<double>(static_cast<long long>(number))) return qv::AsciiToUtf16(qv::FormatInt(static_cast<long long>(number)));
+  // Only a whole number that a long long holds is converted to one; any other prints as a
+  // double, whatever put it into the value.
+  constexpr double kLongLongLimit = 9223372036854775808.0;  // 2^63
+  if (number >= -kLongLongLimit && number < kLongLongLimit && number == std::trunc(number))
+    return qv::AsciiToUtf16(qv::FormatInt(static_cast<long long>(number)));
   return qv::AsciiToUtf16(qv::FormatGeneral(number, 15));
 }
 

@@ -625,7 +625,7 @@ bool Parser::Value(ReportValue& out, int depth) {
   }
   const std::optional<double> number = qv::ParseDouble(qv::Utf16ToUtf8(word));
   if (!number || !std::isfinite(*number)) return Fail("unknown value " + Quote(word));
-  if (std::fabs(*number) >= kValueMagnitudeLimit) return Fail("the number " + Quote(word) + " is too large: at most 15 digits");
+  if (std::fabs(*number) >= kValueMagnitudeLimit) return Fail("the number " + Quote(word) + " is too large: below 1e15");
   out.kind = ReportValue::Kind::Number;
   out.number = *number;
   return true;

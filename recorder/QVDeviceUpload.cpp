@@ -27,7 +27,6 @@ constexpr int kRootFolder = -1;
 constexpr float kEveryVersion = 999.9f;
 // Sets numbered from here on have tiles of their own to upload.
 constexpr std::uint8_t kFirstUploadedTile = 155;
-constexpr std::uint8_t kFactorySetCount = GWSDEF::kLastFactorySet - GWSDEF::kFirstFactorySet + 1;
 
 // The recorder's names of a language's image folder and of its index file in the root.
 std::u16string RecorderFolderName(int language) { return qv::AsciiToUtf16(qv::LanguageCode(language)); }
@@ -73,7 +72,7 @@ void ForEachFlaggedTile(CQVInternStruct& intern, int language, Visit visit) {
 // whose upload failed is queued again by the next adaption.
 void QueueUserTiles(CQVDevice& device, int language) {
   CQVInternStruct& intern = device.m_intern;
-  if (intern.m_limitSetCount > CTMLItemParameters::kLimitSetSlots) intern.m_limitSetCount = kFactorySetCount;
+  intern.RepairLimitSetCount();
   ForEachFlaggedTile(intern, language, [&device, language](const GWSDEF& set, std::uint8_t&) {
     QueueImage(device, set.number, language);
     device.m_restartNeeded = true;

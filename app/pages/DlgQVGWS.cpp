@@ -39,8 +39,6 @@ constexpr int kTileHeight = 23;
 constexpr int kSetListBackground = 7;
 constexpr int kEditorBackground = 8;
 
-constexpr int kFactorySetCount = 6;
-
 QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
 
 template <typename Widget>
@@ -91,7 +89,7 @@ void CDlgQVGWS::EnablePage(bool enable) {
 
 int CDlgQVGWS::SetCount() {
   CQVInternStruct& intern = Intern();
-  if (intern.m_limitSetCount > CTMLItemParameters::kLimitSetSlots) intern.m_limitSetCount = kFactorySetCount;
+  intern.RepairLimitSetCount();
   return intern.m_limitSetCount;
 }
 

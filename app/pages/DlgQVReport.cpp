@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -141,11 +142,11 @@ void ShowInEdit(QLineEdit& edit, std::u16string_view text, int maxLength) {
   edit.setText(ToQt(text));
 }
 
-// Whether the measurement file at `path` holds the ID and the lift texts that `measurement`
+// Whether the bytes of a measurement file hold the ID and the lift texts that `measurement`
 // holds in the records the page lets the user edit.
-bool FileHoldsEditedTexts(const std::filesystem::path& path, const CTMLFile& measurement) {
+bool BytesHoldEditedTexts(std::span<const std::uint8_t> bytes, const CTMLFile& measurement) {
   CTMLFile saved;
-  if (!saved.Load(path, kLoadIndex | kLoadSiblings | kLoadLiftInfo)) return false;
+  if (!saved.ParseRecords(bytes, kLoadIndex | kLoadSiblings | kLoadLiftInfo)) return false;
   if (measurement.m_index.m_valid && saved.m_index.m_extendedID != measurement.m_index.m_extendedID) return false;
   if (!measurement.m_liftInfo.m_valid) return true;
   const CTMLItemLiftInfo& kept = saved.m_liftInfo;
@@ -371,10 +372,12 @@ void CDlgQVReport::OnChangeComment() {
   m_measurement->m_modified = true;
 }
 
-// Success is told only when the file, read again, holds every text the page let the user type.
+// The file is replaced only when its bytes, read again, hold every text the page let the user
+// type: a save that would lose one leaves the old file whole and says it failed.
 void CDlgQVReport::OnSave() {
   if (m_measurement == nullptr) return;
-  if (m_measurement->Save() && FileHoldsEditedTexts(m_measurement->m_path, *m_measurement)) {
+  const CTMLFile& typed = *m_measurement;
+  if (m_measurement->Save({}, [&typed](std::span<const std::uint8_t> bytes) { return BytesHoldEditedTexts(bytes, typed); })) {
     platform::MessageBox(g_UIText[TextId::MeasurementSaved], g_UIText[TextId::CaptionNote], platform::PromptIcon::Information);
     return;
   }

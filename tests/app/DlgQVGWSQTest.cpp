@@ -509,11 +509,17 @@ class DlgQVGWSQTest : public QObject {
     QCOMPARE(Combo()->currentIndex(), Copy().m_limitSetCount > 0 ? expected : -1);
   }
 
+  // The repaired count is what a write then sends, in a record whose check word holds.
   void aCountBeyondTheSlotsIsRepairedToTheFactorySets() {
-    Copy().m_limitSetCount = 17;
+    Copy().m_limitSetCount = 20;
+    Copy().Encode();  // as read from a recorder that counts 20
     m_page->EnablePage(true);
     QCOMPARE(int(Copy().m_limitSetCount), 6);
     QCOMPARE(List()->count(), 6);
+    QVERIFY(m_device->WriteParameters(nullptr));
+    const std::vector<std::uint8_t>& held = m_rig->recorder.parameterRecord;
+    QCOMPARE(int(held[789]), 6);
+    QCOMPARE(int(qvtest::ParameterCheckWord(held, 0, 1039)), held[1039] << 8 | held[1040]);
   }
 };
 

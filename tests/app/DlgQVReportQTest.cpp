@@ -17,6 +17,7 @@
 
 #include "app/pages/DlgQVReport.h"
 #include "app/pages/VibAddOnDlg.h"
+#include "base/FileSystem.h"
 #include "base/UITextTable.h"
 #include "measdata/TMLFile.h"
 #include "platform/Resources.h"
@@ -258,6 +259,12 @@ class DlgQVReportQTest : public QObject {
         {"no limit enabled", {limits(0, base)}, {H, H, H, H, H, H, H}},
         {"active set index not below the set count", {[](CTMLFile& f) { f.m_parameters.m_activeLimitSet = 6; }}, {H, H, H, H, H, H, H}},
         {"active set index beyond every set", {[](CTMLFile& f) { f.m_parameters.m_activeLimitSet = 200; }}, {H, H, H, H, H, H, H}},
+        {"count 20, active 18: beyond the slots though within the count",
+         {[](CTMLFile& f) {
+           f.m_parameters.m_limitSetCount = 20;
+           f.m_parameters.m_activeLimitSet = 18;
+         }},
+         {H, H, H, H, H, H, H}},
     };
     for (const Case& c : cases) {
       auto file = LoadRide("case.tml");
@@ -509,28 +516,36 @@ class DlgQVReportQTest : public QObject {
 
   // A text the file does not keep as typed (the ID and the lift fields end at a zero character)
   // is no success.
+  // A save that would lose a typed text replaces nothing: the file keeps every byte it had,
+  // also the other texts typed with it.
   void aSaveThatLosesTypedTextSaysSo() {
     const QString cut = QStringLiteral("Ess") + QChar(0) + QStringLiteral("lingen");
+    const auto fileOnDisk = [this] { return qv::ReadWholeFile(m_rig->Path() / "ride.tml", 1u << 24).value_or(qvtest::Bytes{}); };
+    const qvtest::Bytes old = qvtest::TypicalMeasurement().Data();
     for (const int id : {1015, 1037, 1039, 1041, 1049}) {
       auto file = LoadRide("ride.tml");
       m_page->SetMeasurement(file.get());
       m_file = std::move(file);
       m_page->ShowResults(true);
+      Edit(id == 1039 ? 1037 : 1039)->setText(QStringLiteral("Neu 7"));
       Edit(id)->setText(id == 1041 ? cut.left(6) : cut);
       m_rig->prompt.Queue(platform::PromptAnswer::Ok);
       QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
       QVERIFY2(m_rig->prompt.Asked().back() == kNotSaved, qPrintable(QString::number(id)));
       QVERIFY(m_file->m_modified);
+      QVERIFY2(fileOnDisk() == old, qPrintable(QString::number(id)));
     }
     auto file = LoadRide("ride.tml");
     m_page->SetMeasurement(file.get());
     m_file = std::move(file);
     m_page->ShowResults(true);
+    Edit(1039)->setText(QStringLiteral("Neu 7"));
     Control<QPlainTextEdit>(1048)->setPlainText(cut);
     m_rig->prompt.Queue(platform::PromptAnswer::Ok);
     QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
     QCOMPARE(m_rig->prompt.Asked().back(), kNotSaved);
     QCOMPARE(m_rig->prompt.Asked().size(), std::size_t{6});
+    QVERIFY(fileOnDisk() == old);
   }
 };
 

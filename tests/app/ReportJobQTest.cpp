@@ -101,6 +101,10 @@ std::string ValueOf(const Lines& lines, const std::string& identifier) {
   return "(undefined)";
 }
 
+// The ride's nine figures, as the limit fields name them.
+constexpr const char* kFigureNames[] = {"Geschwindigkeit", "KonstDauer",   "SchleichGeschwindigkeit", "SchleichDauer", "RuckAnfahren",
+                                        "RuckAnhalten",    "BeschleunigungAnfahren", "BeschleunigungAnhalten", "GesamtDauer"};
+
 }  // namespace
 
 class ReportJobQTest : public QObject {
@@ -433,8 +437,7 @@ class ReportJobQTest : public QObject {
         Field("Ergebnis.X02Pk", "0.07"), Field("Ergebnis.YPk2Pk", "0.10"), Field("Ergebnis.YA95", "0.07"), Field("Ergebnis.Y02Pk", "0.06"),
         Field("Ergebnis.ZPk2Pk", "0.21"), Field("Ergebnis.ZA95", "0.15"), Field("Ergebnis.Z02Pk", "N/A"),
         Field("Grenzwert.Bezeichnung", "Seilaufzug, frequenzgeregelt")};
-    const char* names[] = {"Geschwindigkeit", "KonstDauer", "SchleichGeschwindigkeit", "SchleichDauer", "RuckAnfahren",
-                           "RuckAnhalten", "BeschleunigungAnfahren", "BeschleunigungAnhalten", "GesamtDauer"};
+    const auto& names = kFigureNames;
     const char* minimum[] = {"1.50", "", "0.05", "", "", "", "0.40", "0.40", ""};
     const char* maximum[] = {"1.70", "", "0.10", "2.0", "1.00", "1.00", "0.80", "0.80", ""};
     const char* unit[] = {"m/s", "", "m/s", "s", "m/s³", "m/s³", "m/s²", "m/s²", ""};
@@ -506,6 +509,13 @@ class ReportJobQTest : public QObject {
       std::function<void(CTMLFile&)> change;
       std::vector<std::pair<std::string, std::string>> values;
     };
+    // A set that is no set: nothing enabled, nothing checked.
+    std::vector<std::pair<std::string, std::string>> nothingChecked;
+    for (const char* name : kFigureNames) {
+      nothingChecked.emplace_back(std::string("Grenzwert.EnableMax") + name, "0");
+      nothingChecked.emplace_back(std::string("Grenzwert.EnableMin") + name, "0");
+      nothingChecked.emplace_back(std::string("Grenzwert.Ergebnis") + name, "-1");
+    }
     const Case cases[] = {
         {"no version record", [](CTMLFile& f) { f.m_version.m_valid = false; }, {{"Messung.Firmware", "-1.00"}, {"Messung.Software", "1.34"}}},
         {"no date record", [](CTMLFile& f) { f.m_dateTime.m_valid = false; }, {{"Messung.ErzeugtAm", "Invalid DateTime"}}},
@@ -519,6 +529,12 @@ class ReportJobQTest : public QObject {
          {{"Grenzwert.Bezeichnung", "Rest"}, {"Grenzwert.MinGeschwindigkeit", "0.00"}, {"Grenzwert.MaxSchleichDauer", "0.0"},
           {"Grenzwert.EinheitSchleichDauer", "s"}, {"Grenzwert.EnableMaxGeschwindigkeit", "0"}, {"Grenzwert.EnableMinBeschleunigungAnhalten", "0"},
           {"Grenzwert.ErgebnisGeschwindigkeit", "-1"}, {"Grenzwert.ErgebnisRuckAnhalten", "-1"}}},
+        {"count 20, active 18: beyond the slots though within the count",
+         [](CTMLFile& f) {
+           f.m_parameters.m_limitSetCount = 20;
+           f.m_parameters.m_activeLimitSet = 18;
+         },
+         nothingChecked},
         {"negative raw limits print by their magnitude, as they are checked",
          [](CTMLFile& f) {
            f.m_parameters.m_limitSets[0].rawLimits[9] = static_cast<std::uint32_t>(-150);

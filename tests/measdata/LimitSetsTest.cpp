@@ -132,7 +132,7 @@ TEST_F(LimitSets, StoredNamesAreCutToTheirField) {
 }
 
 TEST_F(LimitSets, SetsBeyondTheSlotsAreRefusedWhateverTheCount) {
-  m_block.m_limitSetCount = 40;  // a count no parse lets in, set directly
+  m_block.m_limitSetCount = 40;  // beyond the slots, as a recorder may count
   EXPECT_FALSE(m_block.SetLimitSet(16, GWSDEF{}));
   EXPECT_FALSE(m_block.AppendLimitSet(GWSDEF{}));
   EXPECT_FALSE(m_block.DeleteLimitSet(16));

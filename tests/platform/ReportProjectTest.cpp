@@ -234,11 +234,11 @@ TEST(ReportProject, MalformedProjectsAreRefusedWithTheirLine) {
       {"project \"p\"\npage 297 210 portrait\n", "line 2: the page size does not match its orientation"},
       {header + "project \"zwei\"\n", "line 5: a second 'project' statement"},
       {header + text + " content \"a\tb\" \"\x01\"\n", "line 8: a control character"},
-      {header + text + " content 1e300\n", "line 8: the number '1e300' is too large: at most 15 digits"},
-      {header + text + " content \"x\" -1000000000000000\n", "line 8: the number '-1000000000000000' is too large: at most 15 digits"},
-      {header + text + " content 1e15\n", "line 8: the number '1e15' is too large: at most 15 digits"},
-      {header + text + " when var(a) = 9.3e18\n", "line 8: the number '9.3e18' is too large: at most 15 digits"},
-      {header + text + " content if(1 = 1, 1e16, 0)\n", "line 8: the number '1e16' is too large: at most 15 digits"},
+      {header + text + " content 1e300\n", "line 8: the number '1e300' is too large: below 1e15"},
+      {header + text + " content \"x\" -1000000000000000\n", "line 8: the number '-1000000000000000' is too large: below 1e15"},
+      {header + text + " content 1e15\n", "line 8: the number '1e15' is too large: below 1e15"},
+      {header + text + " when var(a) = 9.3e18\n", "line 8: the number '9.3e18' is too large: below 1e15"},
+      {header + text + " content if(1 = 1, 1e16, 0)\n", "line 8: the number '1e16' is too large: below 1e15"},
   };
   for (const Case& c : cases) {
     const platform::ReportProjectParse parse = platform::ParseReportProject(Project(c.project));
@@ -320,6 +320,26 @@ TEST(ReportProject, NumbersUpToTheirLimitAreShownExactly) {
     ASSERT_TRUE(parse.project.has_value()) << number << ": " << parse.error;
     const platform::ReportEntries variables;
     EXPECT_EQ(platform::EvaluateText(parse.project->objects[0].content, platform::ReportContext{variables}), shown) << number;
+  }
+}
+
+// Whatever puts a number into a value, its text is defined: a whole number prints as one only
+// where a long long holds it.
+TEST(ReportProject, NumbersBeyondEveryIntegerPrintAsDoubles) {
+  const std::pair<double, std::u16string> cases[] = {
+      {1e300, u"1e+300"},
+      {-1e300, u"-1e+300"},
+      {9223372036854775808.0, u"9.22337203685478e+018"},
+      {-9223372036854775808.0, u"-9223372036854775808"},
+      {9223372036854774784.0, u"9223372036854774784"},
+      {2.5, u"2.5"},
+  };
+  const platform::ReportEntries variables;
+  for (const auto& [number, shown] : cases) {
+    platform::ReportValue value;
+    value.kind = platform::ReportValue::Kind::Number;
+    value.number = number;
+    EXPECT_EQ(platform::EvaluateText({value}, platform::ReportContext{variables}), shown) << number;
   }
 }
 

@@ -549,6 +549,25 @@ TEST_F(UpdateRun, AnUpdateWithoutAVersionKeepsTheCopyAndTheLimitSetFileItSends) 
   EXPECT_EQ(*sent, *limitSetFile);
 }
 
+// A recorder that counts more than the sixteen sets it has room for gets the factory sets'
+// count back, its active set among them: the run sends the repaired record, and the read-back
+// that verifies the write is what the recorder then holds, not the count it had.
+TEST_F(UpdateRun, ASetCountAboveTheTableGoesBackToTheRecorderAsTheFactoryCount) {
+  rig.recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(789, 20).U8(1003, 18).Build();
+  ASSERT_TRUE(device.ReadParameters(nullptr));
+  ASSERT_EQ(device.m_intern.m_limitSetCount, 20);
+  ASSERT_TRUE(device.UpdateImageLists(nullptr));
+
+  ASSERT_TRUE(device.UpdateDevice(false, nullptr));
+  const Bytes& held = rig.recorder.parameterRecord;
+  EXPECT_EQ(held, qvtest::ParameterRecordBuilder().Typical().U8(789, 6).U8(1003, 5).Build());
+  ASSERT_EQ(held.size(), 1102u);
+  EXPECT_EQ(held[789], 6);
+  EXPECT_EQ(qvtest::ParameterCheckWord(held, 0, 1039), held[1039] << 8 | held[1040]);
+  EXPECT_EQ(device.m_intern.m_limitSetCount, 6);
+  EXPECT_FALSE(device.m_settingsChanged);
+}
+
 // A build without a firmware image, or with a damaged one, says so and leaves the recorder
 // untouched: no version query, no restart into the bootloader, no file.
 TEST_F(UpdateRun, AMissingOrDamagedFirmwareImageEndsTheRunBeforeTheRecorderIsTouched) {

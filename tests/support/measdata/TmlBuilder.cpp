@@ -5,9 +5,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/ByteWriter.h"
-#include "base/FileSystem.h"
 #include "measdata/TMLItem.h"
-#include "tests/support/TempFolder.h"
 
 namespace qvtest {
 
@@ -65,13 +63,9 @@ Bytes LiftInfoData(std::u16string_view factoryNumber, std::u16string_view street
 }
 
 Bytes WrittenBytes(const CTMLItem& item) {
-  TempFolder folder;
-  const auto file = folder.Path() / "record.bin";
-  {
-    qv::AtomicFile out(file);
-    if (!item.Write(out) || !out.Commit()) return {};
-  }
-  return qv::ReadWholeFile(file, 1u << 24).value_or(Bytes{});
+  Bytes out;
+  if (!item.Write(out)) return {};
+  return out;
 }
 
 }  // namespace qvtest
