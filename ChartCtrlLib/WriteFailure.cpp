@@ -7,8 +7,12 @@
 #include "platform/Prompt.h"
 
 void TellWriteFailed(const std::filesystem::path& path, std::error_code reason) {
-  std::u16string text = u"Can't write the file\n" + qv::Utf8ToUtf16(path.string());
-  if (reason) text += u"\n" + qv::Utf8ToUtf16(reason.message());
+  std::u16string text = u"Can't write the file\n";
+  text += qv::Utf8ToUtf16(path.string());
+  if (reason) {
+    text += u'\n';
+    text += qv::Utf8ToUtf16(reason.message());
+  }
   platform::MessageBox(text, {}, platform::PromptIcon::Error);
 }
 

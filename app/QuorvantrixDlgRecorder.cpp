@@ -206,7 +206,10 @@ void CQuorvantrixDlg::ShowRidesOfHeldRecorder(const std::u16string& heldBefore) 
 void CQuorvantrixDlg::TellFilesNotBack(const std::vector<std::filesystem::path>& files) {
   if (files.empty()) return;
   std::u16string text = qv::Replaced(kUserFilesNotBack, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder()));
-  for (const std::filesystem::path& file : files) text += u"\n" + qv::PathToUtf16(file);
+  for (const std::filesystem::path& file : files) {
+    text += u'\n';
+    text += qv::PathToUtf16(file);
+  }
   Tell(text, TextId::CaptionError, PromptIcon::Error);
 }
 
@@ -353,7 +356,10 @@ bool CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
   // A user who asked for the settings to be written, or who marked rides for deletion, learns
   // that neither happened.
   std::u16string note = mode == DeviceSession::kWriteSettings ? kReprogrammedInstead : u"";
-  if (m_device.m_markedForDeletion) note += (note.empty() ? u"" : u"\n") + std::u16string(kMarksStillPending);
+  if (m_device.m_markedForDeletion) {
+    if (!note.empty()) note += u'\n';
+    note += kMarksStillPending;
+  }
   if (!note.empty()) Tell(note, TextId::CaptionNote, PromptIcon::Information);
   return true;
 }
