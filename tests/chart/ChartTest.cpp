@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <vector>
 
 #include "ChartCtrlLib/Chart.h"
@@ -162,6 +163,41 @@ TEST(CurveDecimation, KeepsFirstLowestHighestLastPerColumnInOrder) {
   EXPECT_LE(kept.size(), 8u);
   EXPECT_EQ(kept.front(), dense.front());
   EXPECT_EQ(kept.back(), dense.back());
+}
+
+// Of equal extremes the first is kept, wherever in the column they fall; a first y that is not a
+// number stays the column's only extreme.
+TEST(CurveDecimation, KeepsTheFirstOfEqualExtremes) {
+  struct Case {
+    std::vector<float> ys;       // at x = 0.0, 0.1, ... in one column
+    std::vector<int> keptIndex;  // the points kept, by position
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {{3, 4, 1, 1, 6, 6}, {0, 2, 4, 5}},
+      {{3, 1, 1, 6, 6, 2}, {0, 1, 3, 5}},
+      {{3, 6, 6, 1, 1, 2}, {0, 1, 3, 5}},
+      {{3, 3, 3, 3, 3}, {0, 4}},
+      {{3, 4, 4, 4, 4, 4, 4}, {0, 1, 6}},
+      {{2, 1, 5, 1, 5}, {0, 1, 2, 4}},
+      {{3, 1, 5, 1, 5, 9}, {0, 1, 5}},
+      {{3, 4, 5, 4, 5, 0}, {0, 2, 5}},
+      {{nan, 1, 5, 0, 7}, {0, 4}},
+      {{3, nan, 1, nan, 1, 5}, {0, 2, 5}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointF> points;
+    for (std::size_t i = 0; i < c.ys.size(); ++i) points.push_back({0.1f * float(i), c.ys[i]});
+    points.push_back({1.5f, 0.0f});  // the next column's only point
+    std::vector<PointF> kept;
+    DecimateByColumn(points, kept);
+    std::vector<float> keptX;
+    for (const PointF& p : kept) keptX.push_back(p.x);
+    std::vector<float> expected;
+    for (int i : c.keptIndex) expected.push_back(0.1f * float(i));
+    expected.push_back(1.5f);
+    EXPECT_EQ(keptX, expected) << ::testing::PrintToString(c.ys);
+  }
 }
 
 TEST(CurveBand, SpansFollowTheLineWidenedByTheRoundPen) {
