@@ -72,9 +72,9 @@ class CQuorvantrixDlg : public QDialog {
     kParameterFile = 2,  // the recorder holds "PARAMETR.TMR": re-program it from that file
   };
   Adaption AdaptParameterRecord(CSplashScreenEx& progress);
-  // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`: true when the
-  // recorder took the record read from it.
-  bool ReprogramFromParameterFile(DeviceSession mode);
+  // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`, and what the
+  // user is told of it.
+  void ReprogramFromParameterFile(DeviceSession mode);
   void OfferToRemoveUnusableParameterFile();
   // Deletes every file of the local user-definition folder; false when it cannot be listed.
   static bool ClearLocalUserFolder();

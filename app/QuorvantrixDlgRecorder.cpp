@@ -32,11 +32,14 @@ const CQuorvantrixDlg::ProgressLook kOperationLook{
 // Texts of our own, for what the UI text table has no text.
 constexpr char16_t kOtherRecorder[] =
     u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1, die Einstellungen im Programm gehören "
-    u"aber zum Quorvantrix mit der Seriennummer %2.\nEs wurde nichts übertragen.";
+    u"aber zum Quorvantrix mit der Seriennummer %2.";
 constexpr char16_t kRecorderUnknown[] =
     u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden, so dass nicht zu erkennen ist, ob "
-    u"es der Quorvantrix mit der Seriennummer %2 ist, zu dem die Einstellungen im Programm gehören.\nEs wurde nichts "
-    u"übertragen.";
+    u"es der Quorvantrix mit der Seriennummer %2 ist, zu dem die Einstellungen im Programm gehören.";
+constexpr char16_t kNothingSent[] = u"\nEs wurde nichts übertragen.";
+// The upload is refused after a flash may have run.
+constexpr char16_t kSettingsNotSent[] =
+    u"\nDie Einstellungen und Löschmarkierungen im Programm wurden nicht übertragen.";
 constexpr char16_t kReadConnectedFirst[] = u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
 constexpr char16_t kChangesForHeld[] =
     u"\nDie Änderungen für den Quorvantrix %2 sind noch nicht geschrieben. Schließen Sie ihn wieder an und "
@@ -45,12 +48,15 @@ constexpr char16_t kChangesForHeld[] =
 constexpr char16_t kReprogrammedInstead[] =
     u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen im "
     u"Programm sind jetzt die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.";
+constexpr char16_t kMarksDropped[] =
+    u"Die Löschmarkierungen für den Quorvantrix mit der Seriennummer %2 wurden verworfen: die Parameterdatei gehört zum "
+    u"Quorvantrix mit der Seriennummer %1.";
 constexpr char16_t kMarksStillPending[] =
     u"Die zum Löschen markierten Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben "
     u"der Einstellungen gelöscht.";
 constexpr char16_t kUnusableParameterFile[] =
-    u"Die Parameterdatei auf dem Quorvantrix enthält keinen Datensatz, der zu seiner Firmware passt; es wurde nichts "
-    u"programmiert. Eine Kopie der Datei liegt in %1.\nSolange die Datei auf dem Quorvantrix liegt, werden keine "
+    u"Die Parameterdatei auf dem Quorvantrix enthält keinen gültigen Datensatz für seine Firmware; es wurde nichts "
+    u"programmiert. Eine Kopie der Datei wurde unter %1 gespeichert.\nSolange die Datei auf dem Quorvantrix liegt, werden keine "
     u"Einstellungen geschrieben. Soll sie auf dem Quorvantrix gelöscht werden?";
 constexpr char16_t kUserFolderNotKept[] =
     u"Die Benutzereinstellungen im Ordner %1 konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.";
@@ -133,11 +139,12 @@ bool FindBridge(CQVDevice& device) {
 }
 
 // Tells the user that the recorder connected is another than the one whose settings the program
-// holds, or cannot be told apart from it, so that nothing was sent; `advice` says what to do
-// about another recorder.
-void TellNotTheHeldRecorder(const CQVDevice& device, const CQVDevice::ConnectedRecorder& connected, std::u16string_view advice) {
-  const bool other = connected.match == CQVDevice::RecorderMatch::kOther;
-  const std::u16string text = other ? std::u16string(kOtherRecorder) + std::u16string(advice) : std::u16string(kRecorderUnknown);
+// holds, or cannot be told apart from it; `outcome` says what was not sent, `advice` what to do.
+void TellNotTheHeldRecorder(const CQVDevice& device, const CQVDevice::ConnectedRecorder& connected,
+                            std::u16string_view outcome, std::u16string_view advice) {
+  std::u16string text = connected.match == CQVDevice::RecorderMatch::kOther ? kOtherRecorder : kRecorderUnknown;
+  text += outcome;
+  text += advice;
   Tell(qv::Replaced(qv::Replaced(text, u"%1", connected.serial), u"%2", device.HeldSerial()), TextId::CaptionNote, PromptIcon::Warning);
 }
 
@@ -238,7 +245,7 @@ bool CQuorvantrixDlg::MayWriteHeldSettings() {
   const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
   if (connected.match == CQVDevice::RecorderMatch::kHeld || connected.match == CQVDevice::RecorderMatch::kSilent)
     return true;
-  TellNotTheHeldRecorder(m_device, connected, kReadConnectedFirst);
+  TellNotTheHeldRecorder(m_device, connected, kNothingSent, kReadConnectedFirst);
   return false;
 }
 
@@ -248,7 +255,7 @@ void CQuorvantrixDlg::OnFirmwareUpdate() {
   if (m_device.HoldsRecorder() && (m_device.m_settingsChanged || m_device.m_markedForDeletion)) {
     const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
     if (connected.match == CQVDevice::RecorderMatch::kOther) {
-      TellNotTheHeldRecorder(m_device, connected, kChangesForHeld);
+      TellNotTheHeldRecorder(m_device, connected, kNothingSent, kChangesForHeld);
       return;
     }
   }
@@ -277,9 +284,11 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
       }
     }
     // The program's own settings did not go to the recorder, nor did its deletions: the dialog
-    // stays open while rides are still marked.
-    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile)
-      return ReprogramFromParameterFile(mode) && !m_device.m_markedForDeletion;
+    // stays open, so that the user sees what the recorder holds now.
+    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile) {
+      ReprogramFromParameterFile(mode);
+      return false;
+    }
     progress.Hide();
     // Without the firmware to flash there is nothing to ask the user for.
     if (version < kFirmwareWithoutUpdate && !LoadFirmwareImage()) return false;
@@ -323,7 +332,7 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
 // a version could not tell before.
 void CQuorvantrixDlg::TellUpdateFailed() {
   if (m_device.m_refusedRecorder) {
-    TellNotTheHeldRecorder(m_device, *m_device.m_refusedRecorder, kReadConnectedFirst);
+    TellNotTheHeldRecorder(m_device, *m_device.m_refusedRecorder, kSettingsNotSent, kReadConnectedFirst);
     return;
   }
   Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
@@ -341,27 +350,35 @@ CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx&
   return Adaption::kAdapted;
 }
 
-bool CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
+void CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
+  const std::u16string heldBefore = m_device.HeldSerial();
+  const bool markedBefore = m_device.m_markedForDeletion;
   const qv::ParameterFileResult result = qv::ApplyParameterFile(m_device, m_device.m_firmwareVersion);
   CloseProgress();
   if (result == qv::ParameterFileResult::kUnusable) {
     OfferToRemoveUnusableParameterFile();
-    return false;
+    return;
   }
   if (result == qv::ParameterFileResult::kFailed) {
     Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
-    return false;
+    return;
   }
   Tell(qv::ReprogrammingReport(m_device.m_intern), TextId::CaptionNote, PromptIcon::Information);
   // A user who asked for the settings to be written, or who marked rides for deletion, learns
   // that neither happened.
   std::u16string note = mode == DeviceSession::kWriteSettings ? kReprogrammedInstead : u"";
+  // Another recorder's file drops the marks of the one held before.
+  std::u16string marks;
   if (m_device.m_markedForDeletion) {
+    marks = kMarksStillPending;
+  } else if (markedBefore) {
+    marks = qv::Replaced(qv::Replaced(kMarksDropped, u"%1", m_device.HeldSerial()), u"%2", heldBefore);
+  }
+  if (!marks.empty()) {
     if (!note.empty()) note += u'\n';
-    note += kMarksStillPending;
+    note += marks;
   }
   if (!note.empty()) Tell(note, TextId::CaptionNote, PromptIcon::Information);
-  return true;
 }
 
 // A file that holds no usable record would stop every later write; the user may let it go, as

@@ -228,6 +228,8 @@ class CQVDevice : public CHIDDevice {
   void FileListingLine(const std::u16string& line, std::vector<DIRFILEDEF>& target, bool folderMode);
   bool RawReply(std::uint8_t expected, std::uint32_t timeoutMs);
   bool CopyFileDown(std::u16string_view name, const std::filesystem::path& localPath, std::uint32_t& copied);
+  // The last listing came to its end mark: only such a listing shows that a file is not there.
+  bool m_listingEnded = false;
   // Deletes one marked ride if the recorder still holds it as it was copied; `listed` is the
   // listing of its folder.
   bool DeleteMarkedFile(DIRFILEDEF& entry, const std::vector<DIRFILEDEF>& listed);

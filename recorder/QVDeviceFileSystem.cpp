@@ -138,6 +138,7 @@ bool CQVDevice::ListInto(std::vector<DIRFILEDEF>* target, bool folderMode) {
 
 bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
   target.clear();
+  m_listingEnded = false;
   if (!folderMode) {
     m_rootMeasFiles.clear();
     m_rootDirs.clear();
@@ -163,6 +164,7 @@ bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
     for (std::uint8_t b : block)
       if (const std::optional<std::u16string> line = text.Take(b)) FileListingLine(*line, target, folderMode);
   }
+  m_listingEnded = text.Ended();
   // Not a single block: the recorder did not answer, which says nothing about the folder. A
   // bridge that went away cut the listing short rather than ended it.
   if (answered && IsOpen()) return true;

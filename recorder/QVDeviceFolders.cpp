@@ -186,6 +186,8 @@ bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
 bool CQVDevice::DeleteMarkedFile(DIRFILEDEF& entry, const std::vector<DIRFILEDEF>& listed) {
   const bool there =
       std::any_of(listed.begin(), listed.end(), [&entry](const DIRFILEDEF& file) { return file.name == entry.name; });
+  // A listing cut short may have left the ride out: that it is gone is not known then.
+  if (!there && !m_listingEnded) return false;
   std::optional<std::uint32_t> size;
   if (there && !(size = GetFileSize(entry.name))) return false;
   if (!there || *size != entry.size) {

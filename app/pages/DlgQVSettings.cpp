@@ -34,8 +34,8 @@
 namespace {
 
 constexpr char16_t kFolderNotFound[] =
-    u"Der Ordner %1 ist unter diesem Namen nicht zu finden und wird nicht als Messungsordner verwendet.\nBitte wählen "
-    u"Sie einen Ordner, dessen Name nur lesbare Zeichen enthält.";
+    u"Der Ordner %1 ist unter diesem Namen nicht zu finden und wird nicht als Messungsordner verwendet.\nEnthält sein "
+    u"Name nicht lesbare Zeichen, wählen Sie bitte einen anderen Ordner.";
 
 using qv::TextId;
 

@@ -465,8 +465,8 @@ class DlgQVSettingsQTest : public QObject {
     QCOMPARE(rig.prompt.Asked().size(), std::size_t{1});
     QCOMPARE(rig.prompt.Asked()[0].text, u"Der Ordner " + qv::PathToUtf16(undecoded) +
                                              u" ist unter diesem Namen nicht zu finden und wird nicht als Messungsordner "
-                                             u"verwendet.\nBitte wählen Sie einen Ordner, dessen Name nur lesbare Zeichen "
-                                             u"enthält.");
+                                             u"verwendet.\nEnthält sein Name nicht lesbare Zeichen, wählen Sie bitte "
+                                             u"einen anderen Ordner.");
     QCOMPARE(g_MeasFolder, elsewhere.Path());
     QCOMPARE(qv::ReadMeasFolder({}), elsewhere.Path());
     QCOMPARE(refills, 1);

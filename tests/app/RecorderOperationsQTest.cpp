@@ -76,23 +76,30 @@ const auto kDamagedFirmware = [] {
               TextId::CaptionError);
 };
 // The recorder connected and the one whose settings the program holds, by serial number.
-QString OtherRecorder(const std::u16string& connected, const std::u16string& held, bool changesPending) {
+// What was not sent: nothing, or after a flash the program's settings and marks.
+std::u16string NotSent(bool flashed) {
+  return flashed ? u"\nDie Einstellungen und Löschmarkierungen im Programm wurden nicht übertragen."
+                 : u"\nEs wurde nichts übertragen.";
+}
+constexpr char16_t kReadConnectedFirst[] = u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
+
+QString OtherRecorder(const std::u16string& connected, const std::u16string& held, bool changesPending, bool flashed = false) {
   const std::u16string advice =
       changesPending ? u"\nDie Änderungen für den Quorvantrix " + held +
                            u" sind noch nicht geschrieben. Schließen Sie ihn wieder an und schreiben Sie die Einstellungen, "
                            u"oder lesen Sie die Messungen des angeschlossenen Quorvantrix aus, um mit seinen Einstellungen "
                            u"weiterzuarbeiten."
-                     : u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
+                     : kReadConnectedFirst;
   return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer " + connected +
-              u", die Einstellungen im Programm gehören aber zum Quorvantrix mit der Seriennummer " + held +
-              u".\nEs wurde nichts übertragen." + advice);
+              u", die Einstellungen im Programm gehören aber zum Quorvantrix mit der Seriennummer " + held + u"." +
+              NotSent(flashed) + advice);
 }
 
-// The note that nothing went to a recorder whose record could not be read.
-QString UnknownRecorder(const std::u16string& held) {
+// The note that the settings did not go to a recorder whose record could not be read.
+QString UnknownRecorder(const std::u16string& held, bool flashed = false) {
   return Note(u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden, so dass nicht zu erkennen "
               u"ist, ob es der Quorvantrix mit der Seriennummer " +
-              held + u" ist, zu dem die Einstellungen im Programm gehören.\nEs wurde nichts übertragen.");
+              held + u" ist, zu dem die Einstellungen im Programm gehören." + NotSent(flashed) + kReadConnectedFirst);
 }
 
 // A ride as the recorder list shows it: index, parameters and time.
@@ -477,10 +484,10 @@ void RecorderOperationsQTest::reprogrammingFromTheParameterFile() {
   const QString report = Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
                               PromptIcon::Information);
   const QString unusable = Describe(
-      {u"Die Parameterdatei auf dem Quorvantrix enthält keinen Datensatz, der zu seiner Firmware passt; es wurde nichts "
-       u"programmiert. Eine Kopie der Datei liegt in " +
+      {u"Die Parameterdatei auf dem Quorvantrix enthält keinen gültigen Datensatz für seine Firmware; es wurde nichts "
+       u"programmiert. Eine Kopie der Datei wurde unter " +
            qv::PathToUtf16(qv::ParameterFileCopyPath()) +
-           u".\nSolange die Datei auf dem Quorvantrix liegt, werden keine Einstellungen geschrieben. Soll sie auf dem "
+           u" gespeichert.\nSolange die Datei auf dem Quorvantrix liegt, werden keine Einstellungen geschrieben. Soll sie auf dem "
            u"Quorvantrix gelöscht werden?",
        std::u16string(g_UIText[TextId::CaptionQuestion]), PromptIcon::Question, PromptButtons::YesNo});
   QCOMPARE(Asked(*rig), QStringList{taken ? report : unusable});
@@ -709,7 +716,7 @@ void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
   rig->prompt.Queue(PromptAnswer::Ok);
   QVERIFY(rig->Click("1002"));
   const QString refused =
-      unreadable ? UnknownRecorder(u"123456789abc") : OtherRecorder(u"123456789abd", u"123456789abc", false);
+      unreadable ? UnknownRecorder(u"123456789abc", true) : OtherRecorder(u"123456789abd", u"123456789abc", false, true);
   QCOMPARE(Asked(*rig), (QStringList{kSwitchOff(), kSwitchOn(), refused}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 12u);
   QCOMPARE(recorder.RecordChunks().size(), 0u);
@@ -767,15 +774,18 @@ void RecorderOperationsQTest::yesAtExitWritesTheSettingsAndCloses() {
 
 void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened_data() {
   QTest::addColumn<bool>("marked");
-  QTest::newRow("a ride marked") << true;
-  QTest::newRow("settings changed only") << false;
+  QTest::addColumn<bool>("fileOfAnother");  // the file holds another recorder's record
+  QTest::newRow("a ride marked") << true << false;
+  QTest::newRow("settings changed only") << false << false;
+  QTest::newRow("a ride marked, another recorder's file") << true << true;
 }
 
 // Yes at exit finds a parameter file on the recorder and re-programs it from that instead: the
-// user hears that the program's settings were not written and, with a ride marked, that it is
-// still there, and the dialog stays while it is; changed settings were replaced by the file's.
+// user hears that the program's settings were not written, and what became of a marked ride,
+// and the dialog stays to show it; the next exit asks only about what is still pending.
 void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened() {
   QFETCH(bool, marked);
+  QFETCH(bool, fileOfAnother);
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
@@ -785,24 +795,41 @@ void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatH
   rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
   if (marked) QVERIFY(device.MarkForDeletion(0));
   device.m_settingsChanged = true;
-  recorder.Files().AddFile("PARAMETR.TMR", qvtest::ParameterRecordBuilder().Typical().Build());
+  qvtest::ParameterRecordBuilder file;
+  file.Typical();
+  if (fileOfAnother) file.U8(972, 0xBD);
+  recorder.Files().AddFile("PARAMETR.TMR", file.Build());
   rig->Dialog().show();
   rig->prompt.Clear();
   rig->prompt.Queue(PromptAnswer::Yes);
   rig->Dialog().close();
-  const QString report = Note(u"Re-programming successfull!\n\nS/N:\t123456789abc\nKalibData1:\t25846\nKalibData2:\t25876\n",
-                              PromptIcon::Information);
+  const std::u16string serial = fileOfAnother ? u"123456789abd" : u"123456789abc";
+  const QString report =
+      Note(u"Re-programming successfull!\n\nS/N:\t" + serial + u"\nKalibData1:\t25846\nKalibData2:\t25876\n", PromptIcon::Information);
   std::u16string note =
       u"Der Quorvantrix hielt eine Parameterdatei und wurde aus ihr neu programmiert. Die Einstellungen im Programm sind jetzt "
       u"die dieser Datei; die vorigen Einstellungen des Programms wurden nicht übertragen.";
-  if (marked)
+  if (marked && fileOfAnother) {
+    note += u"\nDie Löschmarkierungen für den Quorvantrix mit der Seriennummer 123456789abc wurden verworfen: die "
+            u"Parameterdatei gehört zum Quorvantrix mit der Seriennummer 123456789abd.";
+  } else if (marked) {
     note += u"\nDie zum Löschen markierten Messungen sind noch auf dem Quorvantrix; sie werden beim nächsten Schreiben der "
             u"Einstellungen gelöscht.";
+  }
   QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), report, Note(note, PromptIcon::Information)}));
-  QCOMPARE(rig->Dialog().isVisible(), marked);
+  QVERIFY(rig->Dialog().isVisible());
   QVERIFY(recorder.Files().File("PARAMETR.TMR") == nullptr);
   QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>{"M0001.TML"});
-  QCOMPARE(device.m_markedForDeletion, marked);
+  QCOMPARE(device.m_markedForDeletion, marked && !fileOfAnother);
+  QCOMPARE(device.HeldSerial(), serial);
+  QVERIFY(!device.m_settingsChanged);
+
+  // With nothing left pending the next exit closes without a question.
+  rig->prompt.Clear();
+  if (device.m_markedForDeletion) return;
+  rig->Dialog().close();
+  QVERIFY(rig->prompt.Asked().empty());
+  QVERIFY(!rig->Dialog().isVisible());
 }
 
 // The local user folder is not a folder that can be listed: its files could not be kept, so

@@ -146,8 +146,8 @@ void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder() {
   const platform::PromptRequest succeeded = Box(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information);
   const platform::PromptRequest other{
       u"Angeschlossen ist der Quorvantrix mit der Seriennummer 993456789abc, die Einstellungen im Programm gehören aber "
-      u"zum Quorvantrix mit der Seriennummer 123456789abc.\nEs wurde nichts übertragen.\nLesen Sie zuerst die "
-      u"Einstellungen des angeschlossenen Quorvantrix aus.",
+      u"zum Quorvantrix mit der Seriennummer 123456789abc.\nDie Einstellungen und Löschmarkierungen im Programm wurden "
+      u"nicht übertragen.\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.",
       u"Hinweis", PromptIcon::Warning, PromptButtons::Ok};
   QCOMPARE(rig->prompt.Asked(), (nextIsSilent ? Boxes{switchOff, switchOn, other} : Boxes{offered, succeeded}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 4u);

@@ -299,6 +299,22 @@ TEST_F(QVDeviceFolders, DeletesMarkedMeasurementsOnceAndStopsAtAFailure) {
   ExpectBackInRootOutOfFileMode();
 }
 
+// A listing cut short at the end of a block may have left a marked ride out: that ride may still
+// be there, so the run fails and the mark stays.
+TEST_F(QVDeviceFolders, AListingCutShortDoesNotShowThatAMarkedRideIsGone) {
+  Files().AddFile("M0000000/A.TML", Bytes(40, 1));
+  Files().AddFile("M0000000/B.TML", Bytes(41, 2));
+  device.m_copiedFiles = {{u"B.TML", true, false, 41}};
+  device.m_markedForDeletion = true;
+  rig.recorder.replyBlockSize = 6;
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Pass(), 2);  // wake-up, folder change
+  rig.recorder.InjectFault(AnswerPoint::Reply, Fault::Short(8));   // the listing's first block only
+  EXPECT_FALSE(device.DeleteMarkedFiles(u"M0000000"));
+  EXPECT_FALSE(device.m_copiedFiles[0].done);
+  EXPECT_TRUE(device.m_markedForDeletion);
+  EXPECT_NE(Files().File("M0000000/B.TML"), nullptr);
+}
+
 // A ride is deleted only as it was copied: a name that now holds a ride of another size was
 // recorded since and stays, a ride no longer there has nothing to delete; neither fails the run.
 TEST_F(QVDeviceFolders, AMarkedRideIsDeletedOnlyWhileTheRecorderHoldsItAsCopied) {
