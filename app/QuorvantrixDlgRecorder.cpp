@@ -4,6 +4,7 @@
 
 #include "app/FirmwareAdaption.h"
 #include "app/ParameterFileReprogramming.h"
+#include "app/PendingDroppedNote.h"
 #include "app/QuorvantrixDlg.h"
 #include "app/UserFolderStash.h"
 #include "base/FileSystem.h"
@@ -179,6 +180,7 @@ void CQuorvantrixDlg::OnReadSettings() {
     return;
   }
   const std::u16string heldBefore = m_device.HeldSerial();
+  const bool pending = m_device.m_settingsChanged || m_device.m_markedForDeletion;
   m_device.m_settingsChanged = true;
   bool read = false;
   {
@@ -200,6 +202,8 @@ void CQuorvantrixDlg::OnReadSettings() {
     TellFilesNotBack(localFiles.Restore());
   }
   ShowRidesOfHeldRecorder(heldBefore);
+  // Taking another recorder's settings gave up what was still to be written to the first.
+  qv::TellIfPendingWasDropped(pending, heldBefore, m_device.HeldSerial());
   if (!read || !m_device.m_settingsRead) return;
   m_writeSettingsButton.setEnabled(true);
   m_settingsPage.EnablePage(true);

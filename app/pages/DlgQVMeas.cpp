@@ -11,6 +11,7 @@
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "app/MeasurementStore.h"
+#include "app/PendingDroppedNote.h"
 #include "app/RecorderProgressWindow.h"
 #include "app/pages/PageTemplate.h"
 #include "base/AtomicFile.h"
@@ -74,9 +75,6 @@ constexpr char16_t kOpenFailed[] = u"Die Messung konnte nicht geöffnet werden."
 constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.";
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";
-constexpr char16_t kPendingDropped[] =
-    u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1; seine Einstellungen wurden ausgelesen. Die noch nicht "
-    u"geschriebenen Änderungen und Löschmarkierungen für den Quorvantrix mit der Seriennummer %2 wurden verworfen.";
 
 QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
 
@@ -258,10 +256,7 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
                     m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
   progress->Hide();
   // Taking another recorder's settings gave up what was still to be written to the first.
-  if (pending && !heldBefore.empty() && m_device->HeldSerial() != heldBefore) {
-    Message(qv::Replaced(qv::Replaced(kPendingDropped, u"%1", m_device->HeldSerial()), u"%2", heldBefore), TextId::CaptionNote,
-            PromptIcon::Warning);
-  }
+  qv::TellIfPendingWasDropped(pending, heldBefore, m_device->HeldSerial());
   if (!read) {
     // The entries listed before may no longer exist in the recorder object, nor their copies.
     ClearRecorderList();

@@ -216,6 +216,7 @@ class RecorderOperationsQTest : public QObject {
   void anotherRecorderGetsNothingOfTheFirst();
   void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
   void aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst();
+  void readingAnotherRecordersSettingsSaysWhatWasGivenUp();
   void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data();
   void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord();
   void aWriteToARecorderWhoseRecordCannotBeReadIsRefused();
@@ -640,6 +641,30 @@ void RecorderOperationsQTest::aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst
   QStringList local;
   for (const auto& [name, bytes] : FilesIn(qv::UserDefinitionFolder())) local << QString::fromStdString(name);
   QCOMPARE(local, QStringList{"swglear.dat"});
+}
+
+// Reading another recorder's settings takes them; what was still to be written to the first is
+// given up, and the user is told so. A second read of the same recorder says nothing.
+void RecorderOperationsQTest::readingAnotherRecordersSettingsSaysWhatWasGivenUp() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  CQVDevice& device = rig->Dialog().Device();
+  QVERIFY(rig->Click("1001"));
+  device.m_settingsChanged = true;
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  rig->prompt.Clear();
+  QVERIFY(rig->Click("1001"));
+  QCOMPARE(Asked(*rig), QStringList{Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine "
+                                         u"Einstellungen wurden ausgelesen. Die noch nicht geschriebenen Änderungen und "
+                                         u"Löschmarkierungen für den Quorvantrix mit der Seriennummer 123456789abc wurden "
+                                         u"verworfen.")});
+  QCOMPARE(device.HeldSerial(), u"123456789abd");
+  QVERIFY(!device.m_settingsChanged);
+  device.m_settingsChanged = true;
+  rig->prompt.Clear();
+  QVERIFY(rig->Click("1001"));
+  QVERIFY(rig->prompt.Asked().empty());
 }
 
 void RecorderOperationsQTest::aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data() {
