@@ -217,6 +217,8 @@ class RecorderOperationsQTest : public QObject {
   void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
   void aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst();
   void readingAnotherRecordersSettingsSaysWhatWasGivenUp();
+  void aParameterFileOfAnotherRecorderTakesTheListedRidesAway();
+  void aReReadThatBreaksOffSaysSoWhateverIsKeptMarked();
   void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data();
   void aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord();
   void aWriteToARecorderWhoseRecordCannotBeReadIsRefused();
@@ -665,6 +667,46 @@ void RecorderOperationsQTest::readingAnotherRecordersSettingsSaysWhatWasGivenUp(
   rig->prompt.Clear();
   QVERIFY(rig->Click("1001"));
   QVERIFY(rig->prompt.Asked().empty());
+}
+
+// Re-programming from another recorder's parameter file takes that recorder's record: the rides
+// listed from the first leave the list.
+void RecorderOperationsQTest::aParameterFileOfAnotherRecorderTakesTheListedRidesAway() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  recorder.Files().AddFile("M0000000/M0001.TML", ListedRide());
+  QVERIFY(rig->Click("1001"));
+  auto& page = rig->PageOf<CDlgQVMeas>();
+  page.findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  const QListWidget* list = page.findChild<QListWidget*>(QStringLiteral("IDC_1047"));
+  QCOMPARE(list->count(), 1);
+  recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
+  recorder.Files().AddFile("PARAMETR.TMR", recorder.parameterRecord);
+  QVERIFY(rig->Click("1002"));
+  QCOMPARE(rig->Dialog().Device().HeldSerial(), u"123456789abd");
+  QCOMPARE(list->count(), 0);
+}
+
+// A second read that breaks off says so, also when a marked ride kept from the first read makes
+// up the number of rides listed.
+void RecorderOperationsQTest::aReReadThatBreaksOffSaysSoWhateverIsKeptMarked() {
+  auto rig = MakeRig();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  recorder.Files().AddFile("M0000000/A.TML", ListedRide());
+  QVERIFY(rig->Click("1001"));
+  auto& page = rig->PageOf<CDlgQVMeas>();
+  page.findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  QVERIFY(rig->Dialog().Device().MarkForDeletion(0));
+  // A has left the recorder since; B is copied, C cannot be stored.
+  recorder.Files() = qvtest::SimulatedFileSystem();
+  recorder.Files().AddFile("M0000000/B.TML", ListedRide());
+  recorder.Files().AddFile("M0000000/C.TML", ListedRide());
+  fs::create_directories(qv::MeasTempFolder() / "C.TML");
+  rig->prompt.Clear();
+  page.findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  QCOMPARE(Asked(*rig), QStringList{kFailed()});
 }
 
 void RecorderOperationsQTest::aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data() {
