@@ -10,15 +10,22 @@ namespace qv {
 namespace {
 
 constexpr char16_t kPendingDropped[] =
-    u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1; seine Einstellungen wurden ausgelesen. Die noch nicht "
-    u"geschriebenen Änderungen und Löschmarkierungen für den Quorvantrix mit der Seriennummer %2 wurden verworfen.";
+    u"Angeschlossen ist der Quorvantrix mit der Seriennummer %1; seine Einstellungen wurden ausgelesen. %3 für den "
+    u"Quorvantrix mit der Seriennummer %2 wurden verworfen.";
+
+std::u16string_view WhatWasPending(Pending pending) {
+  if (!pending.marks) return u"Die noch nicht geschriebenen Änderungen";
+  if (!pending.changes) return u"Die Löschmarkierungen";
+  return u"Die noch nicht geschriebenen Änderungen und Löschmarkierungen";
+}
 
 }  // namespace
 
-void TellIfPendingWasDropped(bool pending, const std::u16string& heldBefore, const std::u16string& heldNow) {
-  if (!pending || heldBefore.empty() || heldNow == heldBefore) return;
-  platform::MessageBox(Replaced(Replaced(kPendingDropped, u"%1", heldNow), u"%2", heldBefore), g_UIText[TextId::CaptionNote],
-                       platform::PromptIcon::Warning);
+void TellIfPendingWasDropped(Pending pending, const std::u16string& heldBefore, const std::u16string& heldNow) {
+  if (!(pending.changes || pending.marks) || heldBefore.empty() || heldNow == heldBefore) return;
+  const std::u16string text =
+      Replaced(Replaced(Replaced(kPendingDropped, u"%3", WhatWasPending(pending)), u"%1", heldNow), u"%2", heldBefore);
+  platform::MessageBox(text, g_UIText[TextId::CaptionNote], platform::PromptIcon::Warning);
 }
 
 }  // namespace qv

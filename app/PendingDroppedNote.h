@@ -6,8 +6,14 @@
 
 namespace qv {
 
-// Tells it when changes or marks were `pending` for the recorder `heldBefore` and the settings
-// held now are another recorder's, `heldNow`.
-void TellIfPendingWasDropped(bool pending, const std::u16string& heldBefore, const std::u16string& heldNow);
+// What was still to be written to the recorder held before.
+struct Pending {
+  bool changes = false;
+  bool marks = false;
+};
+
+// Tells what was `pending` for the recorder `heldBefore` when the settings held now are another
+// recorder's, `heldNow`.
+void TellIfPendingWasDropped(Pending pending, const std::u16string& heldBefore, const std::u16string& heldNow);
 
 }  // namespace qv

@@ -180,7 +180,7 @@ void CQuorvantrixDlg::OnReadSettings() {
     return;
   }
   const std::u16string heldBefore = m_device.HeldSerial();
-  const bool pending = m_device.m_settingsChanged || m_device.m_markedForDeletion;
+  const qv::Pending pending{m_device.m_settingsChanged, m_device.m_markedForDeletion};
   m_device.m_settingsChanged = true;
   bool read = false;
   {

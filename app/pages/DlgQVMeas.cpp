@@ -251,7 +251,7 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   std::filesystem::create_directories(temp, error);
   qv::RemoveFilesIn(temp);
   const std::u16string heldBefore = m_device->HeldSerial();
-  const bool pending = m_device->m_settingsChanged || m_device->m_markedForDeletion;
+  const qv::Pending pending{m_device->m_settingsChanged, m_device->m_markedForDeletion};
   const bool read = ReadSettingsOfConnectedRecorder(progress.get()) &&
                     m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
   progress->Hide();

@@ -102,6 +102,13 @@ QString UnknownRecorder(const std::u16string& held, bool flashed = false) {
               held + u" ist, zu dem die Einstellungen im Programm gehören." + NotSent(flashed) + kReadConnectedFirst);
 }
 
+// The note that the settings of recorder 123456789abd were taken and `given` for 123456789abc
+// was given up.
+QString PendingDropped(const std::u16string& given) {
+  return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine Einstellungen wurden ausgelesen. " +
+              given + u" für den Quorvantrix mit der Seriennummer 123456789abc wurden verworfen.");
+}
+
 // A ride as the recorder list shows it: index, parameters and time.
 Bytes ListedRide() {
   qvtest::TmlBuilder file;
@@ -216,6 +223,7 @@ class RecorderOperationsQTest : public QObject {
   void anotherRecorderGetsNothingOfTheFirst();
   void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
   void aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst();
+  void readingAnotherRecordersSettingsSaysWhatWasGivenUp_data();
   void readingAnotherRecordersSettingsSaysWhatWasGivenUp();
   void aParameterFileOfAnotherRecorderTakesTheListedRidesAway();
   void aReReadThatBreaksOffSaysSoWhateverIsKeptMarked();
@@ -579,10 +587,7 @@ void RecorderOperationsQTest::anotherRecorderGetsNothingOfTheFirst() {
   // given up, and the write keeps B's own.
   rig->prompt.Clear();
   rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
-  QCOMPARE(Asked(*rig), QStringList{Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine "
-                                         u"Einstellungen wurden ausgelesen. Die noch nicht geschriebenen Änderungen und "
-                                         u"Löschmarkierungen für den Quorvantrix mit der Seriennummer 123456789abc wurden "
-                                         u"verworfen.")});
+  QCOMPARE(Asked(*rig), QStringList{PendingDropped(u"Die noch nicht geschriebenen Änderungen")});
   rig->prompt.Clear();
   QCOMPARE(device.HeldSerial(), u"123456789abd");
   QVERIFY(!device.m_settingsChanged);
@@ -645,24 +650,37 @@ void RecorderOperationsQTest::aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst
   QCOMPARE(local, QStringList{"swglear.dat"});
 }
 
+void RecorderOperationsQTest::readingAnotherRecordersSettingsSaysWhatWasGivenUp_data() {
+  QTest::addColumn<bool>("changes");
+  QTest::addColumn<bool>("marks");
+  QTest::addColumn<QString>("given");
+  QTest::newRow("changes") << true << false << "Die noch nicht geschriebenen Änderungen";
+  QTest::newRow("a mark") << false << true << "Die Löschmarkierungen";
+  QTest::newRow("both") << true << true << "Die noch nicht geschriebenen Änderungen und Löschmarkierungen";
+  QTest::newRow("nothing") << false << false << "";
+}
+
 // Reading another recorder's settings takes them; what was still to be written to the first is
-// given up, and the user is told so. A second read of the same recorder says nothing.
+// given up, and the user is told what. A second read of the same recorder says nothing.
 void RecorderOperationsQTest::readingAnotherRecordersSettingsSaysWhatWasGivenUp() {
+  QFETCH(bool, changes);
+  QFETCH(bool, marks);
+  QFETCH(QString, given);
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
   CQVDevice& device = rig->Dialog().Device();
+  recorder.Files().AddFile("M0000000/M0001.TML", ListedRide());
   QVERIFY(rig->Click("1001"));
-  device.m_settingsChanged = true;
+  rig->PageOf<CDlgQVMeas>().findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
+  if (marks) QVERIFY(device.MarkForDeletion(0));
+  device.m_settingsChanged = changes;
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
   rig->prompt.Clear();
   QVERIFY(rig->Click("1001"));
-  QCOMPARE(Asked(*rig), QStringList{Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine "
-                                         u"Einstellungen wurden ausgelesen. Die noch nicht geschriebenen Änderungen und "
-                                         u"Löschmarkierungen für den Quorvantrix mit der Seriennummer 123456789abc wurden "
-                                         u"verworfen.")});
+  QCOMPARE(Asked(*rig), given.isEmpty() ? QStringList() : QStringList{PendingDropped(given.toStdU16String())});
   QCOMPARE(device.HeldSerial(), u"123456789abd");
-  QVERIFY(!device.m_settingsChanged);
+  QVERIFY(!device.m_settingsChanged && !device.m_markedForDeletion);
   device.m_settingsChanged = true;
   rig->prompt.Clear();
   QVERIFY(rig->Click("1001"));
