@@ -78,6 +78,7 @@ bool CChart::DrawCurve(const std::vector<PointT<double>>& points, float tension,
   // One screen point buffer serves every curve and paint: a curve's 65,535 points are not
   // allocated and faulted in afresh each time.
   thread_local std::vector<PointF> screen;
+  ClearWideVectorState();
   if (!ConvertToScreen(points, screen, transform, true, startX, endX)) return false;
   // A curve with only two points in view is drawn faint.
   const std::uint32_t color = screen.size() == 2 ? FaintColor(m_color) : m_color;

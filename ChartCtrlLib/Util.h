@@ -19,6 +19,17 @@ T Floor(T v) {
   return whole > v ? whole - 1 : whole;
 }
 
+// Qt's drawing code may return with the upper halves of the wide vector registers in use; the
+// processor then makes every following scalar floating-point instruction wait on them (false
+// dependencies, state transitions), which slows the chart's own loops several times over. Code
+// that runs such loops calls this first.
+inline void ClearWideVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
+
 struct RectF {
   float x = 0.0f;
   float y = 0.0f;
