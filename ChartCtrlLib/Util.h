@@ -22,9 +22,10 @@ T Floor(T v) {
 // Qt's drawing code may return with the upper halves of the wide vector registers in use; the
 // processor then makes every following scalar floating-point instruction wait on them (false
 // dependencies, state transitions), which slows the chart's own loops several times over. Code
-// that runs such loops calls this first.
+// that runs such loops calls this first. Code built for AVX keeps values in those registers and
+// clears them itself, so there it does nothing.
 inline void ClearWideVectorState() {
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
   static const bool avx = __builtin_cpu_supports("avx");
   if (avx) asm volatile("vzeroupper");
 #endif
