@@ -119,6 +119,13 @@ Bytes ListedRide() {
   return file.Data();
 }
 
+// The connected recorder holds another recorder's record, or one that cannot be read.
+void AnotherOrUnreadableRecordRows() {
+  QTest::addColumn<bool>("unreadable");
+  QTest::newRow("another recorder's record") << false;
+  QTest::newRow("a record that cannot be read") << true;
+}
+
 // The recorder's record as the program reads it from firmware 1.42.
 bool DecodedAs142(const Bytes& record, CTMLItemParameters& parameters) {
   parameters.m_version = 1.42f;
@@ -728,9 +735,7 @@ void RecorderOperationsQTest::aReReadThatBreaksOffSaysSoWhateverIsKeptMarked() {
 }
 
 void RecorderOperationsQTest::aRecorderHoldingAParameterFileIsReprogrammedWhateverItsRecord_data() {
-  QTest::addColumn<bool>("unreadable");
-  QTest::newRow("another recorder's record") << false;
-  QTest::newRow("record that cannot be read") << true;
+  AnotherOrUnreadableRecordRows();
 }
 
 // The parameter file is how a recorder is given its record back: the write re-programs it from
@@ -773,11 +778,7 @@ void RecorderOperationsQTest::aWriteToARecorderWhoseRecordCannotBeReadIsRefused(
   QVERIFY(recorder.parameterRecord == held);
 }
 
-void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed_data() {
-  QTest::addColumn<bool>("unreadable");
-  QTest::newRow("another recorder") << false;
-  QTest::newRow("a record that cannot be read") << true;
-}
+void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed_data() { AnotherOrUnreadableRecordRows(); }
 
 // A recorder that gives no version cannot be told apart before the update; once flashed it
 // answers, and the settings held for another recorder do not go to it, nor to one whose record
