@@ -2,13 +2,17 @@
 #include "measdata/TMLFile.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
+#include "base/FileSystem.h"
 #include "measdata/TMLRecordSource.h"
+#include "measdata/TMLSplice.h"
 
 namespace {
 
@@ -19,6 +23,13 @@ std::u16string SiblingText(std::span<const std::uint8_t> data) {
   qv::ByteReader(data).Utf16LE(data.size() / 2, text);
   text.resize(std::min(text.size(), text.find(u'\0')));
   return text;
+}
+
+// What a save writes for `record`; nothing when it is not valid or cannot be written.
+std::optional<std::vector<std::uint8_t>> Written(CTMLItem& record) {
+  std::vector<std::uint8_t> bytes;
+  if (!record.m_valid || !record.Prepare() || !record.Write(bytes)) return std::nullopt;
+  return bytes;
 }
 
 // The record as constructed, in the buffer it had: a load costs nothing per byte for the records
@@ -37,15 +48,18 @@ bool CTMLFile::Load(const std::filesystem::path& path, unsigned mask) {
   if (!file.IsOpen()) return false;
   m_path = path;
   m_modified = false;
+  m_parsedBytes.reset();
   return ReadRecords(file, mask);
 }
 
 bool CTMLFile::ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask) {
+  m_parsedBytes.emplace(bytes.begin(), bytes.end());
   TMLByteSource source(bytes);
   return ReadRecords(source, mask);
 }
 
 bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
+  m_readMask = mask;
   RestoreRecords();
   for (CTMLItem* record : RecordsInOrder()) record->Reset();
   for (;;) {
@@ -55,7 +69,7 @@ bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
     if (next.kind != TMLNextRecord::Kind::kRecord) return next.kind == TMLNextRecord::Kind::kEnd;
     const std::string& tag = next.tag;
     const std::uint32_t length = next.length;
-    const bool sibling = (mask & kLoadSiblings) && (tag == "ExtendedID" || tag == "ActGWSName");
+    const bool sibling = (mask & kLoadSiblings) && (tag == SiblingTag(m_index) || tag == SiblingTag(m_parameters));
     CTMLItem* record = MemberRecord(tag, mask);
     if ((record || sibling) && length > CTMLItem::kBufferSize) return false;
     if (record) {
@@ -64,8 +78,8 @@ bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
     } else if (sibling) {
       std::vector<std::uint8_t> data(length);
       if (!source.Read(data)) return false;
-      if (tag == "ExtendedID") m_index.ApplyExtendedID(SiblingText(data));
-      if (tag == "ActGWSName") m_parameters.ApplyActGWSName(SiblingText(data));
+      if (tag == SiblingTag(m_index)) m_index.ApplyExtendedID(SiblingText(data));
+      if (tag == SiblingTag(m_parameters)) m_parameters.ApplyActGWSName(SiblingText(data));
     } else if (!source.Skip(length)) {
       return false;
     }
@@ -142,15 +156,55 @@ void CTMLFile::ApplyEvaluatedScales() {
 bool CTMLFile::Save(const std::filesystem::path& path, const SaveCheck& accept) {
   const std::filesystem::path& target = path.empty() ? m_path : path;
   if (target.empty()) return false;
-  std::vector<std::uint8_t> bytes;
-  for (CTMLItem* record : RecordsInOrder()) {
-    if (!record->m_valid) continue;
-    if (!record->Prepare() || !record->Write(bytes)) return false;
-  }
-  if (accept && !accept(bytes)) return false;
-  if (!qv::SaveFileAtomic(target, bytes)) return false;
+  std::optional<std::vector<std::uint8_t>> origin;
+  if (!ReadOrigin(origin)) return false;
+  const std::optional<std::vector<std::uint8_t>> bytes = SavedBytes(origin);
+  if (!bytes || (accept && !accept(*bytes)) || !qv::SaveFileAtomic(target, *bytes)) return false;
   m_modified = false;
   return true;
+}
+
+bool CTMLFile::ReadOrigin(std::optional<std::vector<std::uint8_t>>& origin) const {
+  origin = m_parsedBytes;
+  if (origin || m_path.empty()) return true;
+  std::error_code error;
+  const bool present = std::filesystem::exists(m_path, error);
+  if (error) return false;
+  if (present) origin = qv::ReadWholeFile(m_path, kMaxKeptFileSize);
+  return !present || origin.has_value();
+}
+
+std::optional<std::vector<std::uint8_t>> CTMLFile::SavedBytes(const std::optional<std::vector<std::uint8_t>>& origin) {
+  // The records as the read left them: a record that still writes as it did then is unchanged.
+  const auto asRead = std::make_unique<CTMLFile>();
+  std::span<const std::uint8_t> bytes;
+  if (origin) {
+    bytes = *origin;
+    TMLByteSource source(bytes);
+    asRead->ReadRecords(source, m_readMask);
+  }
+  TMLSplice file(bytes);
+  const std::array<CTMLItem*, 13> records = RecordsInOrder();
+  const std::array<CTMLItem*, 13> readRecords = asRead->RecordsInOrder();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CTMLItem& record = *records[i];
+    if (!record.m_valid) continue;
+    std::vector<std::uint8_t> now;
+    if (!record.Prepare() || !record.Write(now)) return std::nullopt;
+    if (Written(*readRecords[i]) == now) continue;
+    const std::optional<std::size_t> last = file.Last(record.m_tag);
+    // What this program holds of a record it could not read is not the record: it stays.
+    if (last && !readRecords[i]->m_valid) continue;
+    // The record brings its sibling; siblings the read did not take are left where they are.
+    const std::string_view sibling = SiblingTag(record);
+    if (!sibling.empty() && (m_readMask & kLoadSiblings)) file.Remove(sibling);
+    if (last) {
+      file.Replace(*last, now);
+    } else {
+      file.Insert(file.Records().size(), now);
+    }
+  }
+  return file.Spliced();
 }
 
 std::u16string CTMLFile::GetTitle() const {
@@ -160,6 +214,12 @@ std::u16string CTMLFile::GetTitle() const {
 std::array<CTMLItem*, 13> CTMLFile::RecordsInOrder() {
   return {&m_version,  &m_index,         &m_idChars,       &m_parameters,    &m_results,  &m_distance, &m_jerk,
           &m_velocity, &m_xAcceleration, &m_yAcceleration, &m_zAcceleration, &m_dateTime, &m_liftInfo};
+}
+
+std::string_view CTMLFile::SiblingTag(const CTMLItem& record) const {
+  if (&record == &m_index) return CTMLItemIndex::kExtendedIDTag;
+  if (&record == &m_parameters) return CTMLItemParameters::kSetNameTag;
+  return {};
 }
 
 // A reused object must not show or save anything of the file it held before.

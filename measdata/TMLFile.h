@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "measdata/TMLItemChannels.h"
 #include "measdata/TMLItemDateTime.h"
@@ -49,6 +51,10 @@ class CTMLFile {
   CTMLFile(const CTMLFile&) = delete;
   CTMLFile& operator=(const CTMLFile&) = delete;
 
+  // The largest file a save reads back to keep the bytes it does not change; a larger one is
+  // not replaced.
+  static constexpr std::uintmax_t kMaxKeptFileSize = 64u << 20;
+
   // Reads `path`. False, nothing changed, when it cannot be opened; otherwise remembers the
   // path, clears the modified flag and reads the file as ParseRecords reads bytes. Records the
   // mask leaves out are passed over unread.
@@ -58,9 +64,17 @@ class CTMLFile {
   bool ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask);
   // Whether the bytes about to be saved may replace the file.
   using SaveCheck = std::function<bool(std::span<const std::uint8_t> bytes)>;
-  // Writes the valid records to `path` (empty: the path of the last load) atomically, once
-  // `accept` (when given) has passed their bytes; a refusal leaves the old file whole. The
-  // modified flag is cleared only when the whole file was written.
+  // Writes to `path` (empty: the path of the last load) atomically, once `accept` (when given)
+  // has passed the bytes; a refusal leaves the old file whole. The modified flag is cleared only
+  // when the whole file was written.
+  // The bytes are those the records were read from (the last ParseRecords', else the file at
+  // the path of the last load as it is now) with each valid record that writes otherwise than
+  // it did when read written anew: in place of the last record of its tag, its sibling behind it
+  // and no other, or, when the file has none, behind its last record (where the members' order
+  // puts the lift data, the one record a user can add). Every other byte stays: records of
+  // unknown tags, records not read or that could not be read (also when the program changed its
+  // copy of one), the other records of a tag, the bytes after the last record or a broken end.
+  // With nothing read, or that file gone, the valid records are written in the members' order.
   bool Save(const std::filesystem::path& path = {}, const SaveCheck& accept = {});
 
   // "<date and time>   ID: <lift ID>"
@@ -96,10 +110,21 @@ class CTMLFile {
 
  private:
   bool ReadRecords(TMLRecordSource& source, unsigned mask);
+  // The bytes the records were read from (see Save); nothing when there are none. False when
+  // the file is there but cannot be read.
+  bool ReadOrigin(std::optional<std::vector<std::uint8_t>>& origin) const;
+  // The bytes Save writes; nothing when a changed record cannot be written.
+  std::optional<std::vector<std::uint8_t>> SavedBytes(const std::optional<std::vector<std::uint8_t>>& origin);
   std::array<CTMLItem*, 13> RecordsInOrder();
+  // The tag of the record that `record` writes right behind itself; empty for none.
+  std::string_view SiblingTag(const CTMLItem& record) const;
   void RestoreRecords();
   CTMLItem* MemberRecord(std::string_view tag, unsigned mask);
   void AfterParse(const CTMLItem& record);
   // The part of ApplyParameterBlock that an evaluation renews: every channel but X and Y.
   void ApplyEvaluatedScales();
+
+  // What the last read read: the bytes of a ParseRecords (none after a Load) and the mask.
+  std::optional<std::vector<std::uint8_t>> m_parsedBytes;
+  unsigned m_readMask = kLoadAll;
 };

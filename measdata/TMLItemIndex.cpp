@@ -24,7 +24,7 @@ bool CTMLItemIndex::Parse() {
 bool CTMLItemIndex::Prepare() {
   m_appended = 0;
   if (m_extendedID.empty()) return true;
-  return AppendSibling("ExtendedID", m_extendedID);
+  return AppendSibling(kExtendedIDTag, m_extendedID);
 }
 
 void CTMLItemIndex::Reset() {

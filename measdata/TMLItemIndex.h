@@ -11,6 +11,8 @@
 class CTMLItemIndex : public CTMLItem {
  public:
   static constexpr std::size_t kMaxExtendedID = 3999;
+  // The sibling record that carries the extended ID.
+  static constexpr std::string_view kExtendedIDTag = "ExtendedID";
 
   CTMLItemIndex() : CTMLItem("ID_Index") {}
 

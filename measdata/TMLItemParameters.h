@@ -24,6 +24,8 @@ class CTMLItemParameters : public CTMLItem {
   static constexpr std::uint32_t RecordLength(float version) {
     return version >= qv::kFirmwareLongRecord ? kFullLength : kBaseLength;
   }
+  // The sibling record that carries the active set's name.
+  static constexpr std::string_view kSetNameTag = "ActGWSName";
   static constexpr int kUnitCount = 19;
   static constexpr int kScaleCount = 21;
   static constexpr int kLimitSetSlots = 16;

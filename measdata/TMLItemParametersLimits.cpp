@@ -173,5 +173,5 @@ bool CTMLItemParameters::Prepare() {
   m_appended = 0;
   const std::u16string name = GetActiveLimitSetName();
   if (name.empty()) return true;
-  return AppendSibling("ActGWSName", name);
+  return AppendSibling(kSetNameTag, name);
 }

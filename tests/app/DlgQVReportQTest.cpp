@@ -514,6 +514,31 @@ class DlgQVReportQTest : public QObject {
     QCOMPARE(Control<QPlainTextEdit>(1048)->toPlainText(), QString());
   }
 
+  // A ride with a record of newer firmware and a lift record the program cannot read: typing an
+  // ID and saving changes the ID's record only, every other byte stays.
+  void aSaveChangesOnlyTheEditedRecord() {
+    CTMLFile typical;
+    QVERIFY(typical.ParseRecords(qvtest::TypicalMeasurement().Data(), kLoadAll));
+    const fs::path path = m_rig->Path() / "newer.tml";
+    QVERIFY(qvtest::RideWithRecordsNotRead(typical, u"PC-7").WriteTo(path));
+    auto file = std::make_unique<CTMLFile>();
+    QVERIFY(file->Load(path, kLoadAll));
+    m_page->SetMeasurement(file.get());
+    m_file = std::move(file);
+    m_page->ShowResults(true);
+    QVERIFY(!Edit(1039)->isEnabled());  // the lift record is not one a save could write
+    QLineEdit* id = Edit(1015);
+    QVERIFY(id->isEnabled());
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("Aufzug 9"));
+    QVERIFY(m_file->m_modified);
+    m_rig->prompt.Queue(platform::PromptAnswer::Ok);
+    QTest::mouseClick(Control<QPushButton>(1064), Qt::LeftButton);
+    QCOMPARE(m_rig->prompt.Asked().back().text, std::u16string(u"Die Messung wurde erfolgreich gespeichert."));
+    QVERIFY(qv::ReadWholeFile(path, 1u << 24) == qvtest::RideWithRecordsNotRead(typical, u"Aufzug 9").Data());
+  }
+
   // A text the file does not keep as typed (the ID and the lift fields end at a zero character)
   // is no success.
   // A save that would lose a typed text replaces nothing: the file keeps every byte it had,

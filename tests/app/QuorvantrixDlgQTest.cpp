@@ -1,6 +1,8 @@
 // The main dialog on the program's rig: the exit questions for every way out and every answer,
 // the layout after a resize, the chart buttons, a start whose display images cannot all be made,
 // and the whole window as a user sees it.
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -15,9 +17,14 @@
 
 #include "app/MainDialogLayout.h"
 #include "app/QuorvantrixDlg.h"
+#include "app/pages/DlgQVMeas.h"
+#include "app/pages/DlgQVReport.h"
+#include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "platform/DialogUnits.h"
 #include "tests/support/app/ProgramRig.h"
+#include "tests/support/measdata/ReportRide.h"
+#include "tests/support/measdata/RideBuilder.h"
 #include "tests/support/measdata/TmlBuilder.h"
 
 namespace {
@@ -187,6 +194,41 @@ class QuorvantrixDlgQTest : public QObject {
       QVERIFY(dialog.isVisible());
       QVERIFY(dialog.Measurement().m_modified);
     }
+  }
+
+  // The user opens a ride holding records the program cannot read, types a lift ID on the
+  // report page and answers Yes to saving it at exit: only the ID's record is new in the file.
+  void yesAtExitSavesTheEditAndKeepsEveryOtherRecord() {
+    qvtest::ProgramRig rig;
+    QVERIFY(rig.Open());
+    CTMLFile evaluated;
+    QVERIFY(evaluated.ParseRecords(qvtest::RideMeasurement(qvtest::BuildRide(qvtest::RideProfile{}).z).Data(), kLoadAll));
+    QVERIFY(evaluated.Evaluate());
+    const std::filesystem::path file = g_MeasFolder / "M0001.TML";
+    QVERIFY(qvtest::RideWithRecordsNotRead(evaluated, u"").WriteTo(file));
+
+    auto& measPage = rig.PageOf<CDlgQVMeas>();
+    QVERIFY(measPage.FillSavedList());
+    auto* saved = measPage.findChild<QListWidget*>(QStringLiteral("IDC_1048"));
+    QCOMPARE(saved->count(), 1);
+    rig.Dialog().activateWindow();
+    QApplication::processEvents();
+    const QPoint item = saved->visualItemRect(saved->item(0)).center();
+    QTest::mouseClick(saved->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(saved->viewport(), Qt::LeftButton, {}, item);
+    QVERIFY(rig.Dialog().Measurement().m_results.m_valid);
+
+    rig.Find<QTabWidget>("1050")->setCurrentIndex(CQuorvantrixDlg::kReportTab);
+    auto* id = rig.PageOf<CDlgQVReport>().findChild<QLineEdit*>(QStringLiteral("IDC_1015"));
+    QVERIFY(id->isEnabled());
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("Aufzug 9"));
+    rig.prompt.Queue(PromptAnswer::Yes);
+    QVERIFY(rig.Click("IDOK"));
+    QVERIFY(rig.prompt.Asked() == std::vector<PromptRequest>{kSaveQuestion});
+    QVERIFY(!rig.Dialog().isVisible());
+    QVERIFY(qv::ReadWholeFile(file, 1u << 24) == qvtest::RideWithRecordsNotRead(evaluated, u"Aufzug 9").Data());
   }
 
   void resizePlacesEveryControlByTheFormulas() {

@@ -1,6 +1,6 @@
 // Drives the reader with many deterministic random mutations of a valid file: every load
 // stays within its bounds, a file on disk reads as the same bytes in memory do, and whatever
-// was read saves to a file that reads back the same.
+// was read saves, unchanged, as the bytes it was read from, which read back the same.
 #include <gtest/gtest.h>
 
 #include "base/ByteWriter.h"
@@ -89,9 +89,10 @@ TEST(TMLFileMutation, RandomMutationsOfAValidFile) {
     ASSERT_EQ(loaded.Save(fromDisk), saved) << round;
     if (!saved) continue;
     ASSERT_EQ(qv::ReadWholeFile(first, 1u << 24), qv::ReadWholeFile(fromDisk, 1u << 24)) << round;
+    ASSERT_EQ(qv::ReadWholeFile(first, 1u << 24), bytes) << round;  // nothing was changed
     if (round % 20 != 0) continue;
     CTMLFile reread;
-    ASSERT_TRUE(reread.Load(first, kLoadAll)) << round;
+    ASSERT_EQ(reread.Load(first, kLoadAll), parsed) << round;  // a broken end is kept as it was
     ASSERT_TRUE(reread.Save(second)) << round;
     ASSERT_EQ(qv::ReadWholeFile(first, 1u << 24), qv::ReadWholeFile(second, 1u << 24)) << round;
   }

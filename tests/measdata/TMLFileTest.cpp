@@ -1,4 +1,4 @@
-// Loading measurement files by mask, saving them in the fixed order, and reusing the object.
+// Loading measurement files by mask, saving them back, and reusing the object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,14 +110,14 @@ TEST_F(TMLFileTest, SavingWhatWasLoadedGivesTheSameBytes) {
   EXPECT_EQ(again.m_path, path);
 }
 
-TEST_F(TMLFileTest, IDCharsUnknownRecordsAndTrailingBytesAreDroppedOnSave) {
+TEST_F(TMLFileTest, IDCharsUnknownRecordsAndTrailingBytesAreKeptOnSave) {
   TmlBuilder file = TmlBuilder().Record("ID_Chars", "abc").Record("Extra", "xyz");
   file.Raw(qvtest::TypicalMeasurement().Data()).Raw("trailing garbage");
   CTMLFile measurement;
   ASSERT_TRUE(measurement.Load(Write(file), kLoadAll));
   EXPECT_FALSE(measurement.m_idChars.m_valid);
   ASSERT_TRUE(measurement.Save(m_folder.Path() / "out.tml"));
-  EXPECT_EQ(Read(m_folder.Path() / "out.tml"), qvtest::TypicalMeasurement().Data());
+  EXPECT_EQ(Read(m_folder.Path() / "out.tml"), file.Data());
 }
 
 TEST_F(TMLFileTest, MaskSelectsTheRecordsRead) {
@@ -228,9 +228,7 @@ TEST_F(TMLFileTest, OldLayoutFileReadsBackTheSameAfterSaving) {
   CTMLFile again;
   ASSERT_TRUE(again.Load(path, kLoadAll));
   EXPECT_EQ(again.m_parameters.m_units[2], (UNITDEF{50, 1000, 2}));
-  const Bytes saved = Read(path);
-  const Bytes expected = TmlBuilder(original).Record("LiftInfo", Bytes(3124, 0)).Data();
-  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(Read(path), original.Data());
 }
 
 TEST_F(TMLFileTest, ExtensionIsReadWhenTheVersionFollowsTheBlock) {
@@ -267,9 +265,7 @@ TEST_F(TMLFileTest, BlockThatDoesNotReadAsTheFollowingVersionKeepsItsFirstReadin
     EXPECT_EQ(p.m_units[2], (UNITDEF{102, 1000, 2}));
     EXPECT_EQ(file.m_zAcceleration.m_scale, &p.m_scales[1]);  // mg, from the first reading
     ASSERT_TRUE(file.Save(m_folder.Path() / "out.tml"));
-    const TmlBuilder saved =
-        TmlBuilder().Record("Version", version).Record("Parameters", c.block).Record("LiftInfo", Bytes(3124, 0));
-    EXPECT_EQ(Read(m_folder.Path() / "out.tml"), saved.Data());
+    EXPECT_EQ(Read(m_folder.Path() / "out.tml"), original.Data());
   }
 }
 
@@ -286,8 +282,7 @@ TEST_F(TMLFileTest, ReusedObjectKeepsNothingOfThePreviousFile) {
   EXPECT_EQ(file.m_jerk.m_scale, nullptr);
   EXPECT_TRUE(file.m_liftInfo.GetTown().empty());
   ASSERT_TRUE(file.Save());
-  EXPECT_EQ(Read(second),
-            TmlBuilder().Record("Jerk", qvtest::SampleBytes({7})).Record("LiftInfo", Bytes(3124, 0)).Data());
+  EXPECT_EQ(Read(second), TmlBuilder().Record("Jerk", qvtest::SampleBytes({7})).Data());
 }
 
 TEST_F(TMLFileTest, FileThatCannotBeReadChangesNothing) {

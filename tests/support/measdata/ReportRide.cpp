@@ -1,6 +1,8 @@
 // The report tests' ride: records set field by field.
 #include "tests/support/measdata/ReportRide.h"
 
+#include <initializer_list>
+
 #include "measdata/TMLFile.h"
 #include "tests/support/measdata/RideBuilder.h"
 
@@ -65,6 +67,26 @@ bool LoadReportRide(CTMLFile& file, const std::filesystem::path& path) {
   if (!RideMeasurement(BuildRide(RideProfile{}).z).WriteTo(path) || !file.Load(path, kLoadAll) || !file.Evaluate()) return false;
   MakeReportRide(file);
   return true;
+}
+
+TmlBuilder RideWithRecordsNotRead(CTMLFile& ride, std::u16string_view extendedID) {
+  TmlBuilder file;
+  const auto record = [&file](CTMLItem& item) {
+    item.Prepare();
+    file.Record(item.m_tag, item.Data());
+  };
+  record(ride.m_version);
+  record(ride.m_index);
+  if (!extendedID.empty()) file.Record("ExtendedID", Utf16Bytes(extendedID));
+  record(ride.m_parameters);
+  record(ride.m_results);
+  file.Record("Gyroscope", Bytes{1, 2, 3, 4, 5, 6});
+  for (CTMLItem* channel : std::initializer_list<CTMLItem*>{&ride.m_distance, &ride.m_jerk, &ride.m_velocity, &ride.m_xAcceleration,
+                                                            &ride.m_yAcceleration, &ride.m_zAcceleration})
+    record(*channel);
+  record(ride.m_dateTime);
+  file.Record("LiftInfo", Bytes(CTMLItemLiftInfo::kRecordLength - 1, 0x41));
+  return file;
 }
 
 }  // namespace qvtest

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "tests/support/measdata/TmlBuilder.h"
+
 class CTMLFile;
 
 namespace qvtest {
@@ -29,5 +31,11 @@ bool SaveWithTwentySets(CTMLFile& file, const std::filesystem::path& path);
 // Writes a synthetic ride of about 1,500 samples to `path`, loads and evaluates it into `file`
 // and makes it the report ride; false when any step failed.
 bool LoadReportRide(CTMLFile& file, const std::filesystem::path& path);
+
+// A ride with records this program cannot read, as a recorder of newer firmware may leave it:
+// the data of `ride`'s records (each prepared for writing first) from the version to the date,
+// the lift ID `extendedID` behind the ID record (none when empty), a record of a tag this
+// program does not know behind the results, and a lift record one byte short.
+TmlBuilder RideWithRecordsNotRead(CTMLFile& ride, std::u16string_view extendedID);
 
 }  // namespace qvtest
