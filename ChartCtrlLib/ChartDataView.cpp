@@ -52,8 +52,9 @@ std::u16string MakeDataViewTitle(const std::u16string& name, std::size_t pointCo
          u"      " + FormatPrintDate(now);
 }
 
-CChartDataView::CChartDataView()
-    : m_btnFirst(this, IDC_DATAVIEW_FIRST, true, false),
+CChartDataView::CChartDataView(QWidget* parent)
+    : QDialog(parent),
+      m_btnFirst(this, IDC_DATAVIEW_FIRST, true, false),
       m_btnPrev(this, IDC_DATAVIEW_PREV, false, false),
       m_btnNext(this, IDC_DATAVIEW_NEXT, false, true),
       m_btnLast(this, IDC_DATAVIEW_LAST, true, true),
