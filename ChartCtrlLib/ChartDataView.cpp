@@ -61,7 +61,9 @@ CChartDataView::CChartDataView(QWidget* parent)
       m_btnPrint(QStringLiteral("Print"), this),
       m_btnClose(QStringLiteral("Close"), this) {
   setWindowTitle(QStringLiteral("Chart Data View"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+  // A dialog, not a plain window: the window system keeps only a dialog (or a tool) above the
+  // window it belongs to, which here fills the screen.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_btnPrint.setAutoDefault(false);

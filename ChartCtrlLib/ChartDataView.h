@@ -37,8 +37,8 @@ class CChartDataView : public QDialog {
   Q_OBJECT
 
  public:
-  // A window of its own (Qt::Window) that belongs to `parent`'s window: it stays above that
-  // window and takes input while that window runs modally.
+  // A window of its own that belongs to `parent`'s window: it stays above that window and takes
+  // input while that window runs modally.
   explicit CChartDataView(QWidget* parent = nullptr);
   ~CChartDataView() override;
 

@@ -75,8 +75,10 @@ class RunningDialogWindowsQTest : public QObject {
       CChartDataView* view = chart.m_pDataView.get();
       QVERIFY(view != nullptr && view->isVisible());
       QVERIFY(view->isWindow());
-      // A window manager keeps a window above the one it is transient for.
+      // A window manager keeps a window above the one it is transient for; on X11 Qt marks
+      // dialogs so, not plain windows.
       QCOMPARE(view->windowHandle()->transientParent(), dialog.windowHandle());
+      QCOMPARE(view->windowHandle()->type(), Qt::Dialog);
       QVERIFY(view->m_layout.m_pageCount > 2);
 
       QVERIFY(qvtest::ClickThroughWindow(view->m_btnNext));
