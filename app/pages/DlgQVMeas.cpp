@@ -72,7 +72,7 @@ constexpr int kSkippedNoteHeight = 10;
 
 // Texts of our own, for what the UI text table has no text.
 constexpr char16_t kOpenFailed[] = u"Die Messung konnte nicht geöffnet werden.";
-constexpr char16_t kCannotShow[] = u"Die Messung kann nicht angezeigt werden: Ihre Datei ist unvollständig oder beschädigt.\n\n";
+constexpr char16_t kCannotShow[] = u"Die Messung kann nicht angezeigt werden, weil ihre Datei unvollständig oder beschädigt ist:\n\n";
 constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.";
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";

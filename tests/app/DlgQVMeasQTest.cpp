@@ -90,7 +90,7 @@ Bytes CutAfter(const Bytes& file, std::string_view lastTag) {
 
 // What the user is told when an opened ride cannot be shown in the chart.
 PromptRequest CannotShow(const fs::path& file) {
-  return {u"Die Messung kann nicht angezeigt werden: Ihre Datei ist unvollständig oder beschädigt.\n\n" + qv::PathToUtf16(file),
+  return {u"Die Messung kann nicht angezeigt werden, weil ihre Datei unvollständig oder beschädigt ist:\n\n" + qv::PathToUtf16(file),
           u"Fehler", PromptIcon::Error, PromptButtons::Ok};
 }
 
