@@ -2,6 +2,7 @@
 // the window, and the points marked in it, which the chart draws on their curve.
 #include <QRegion>
 #include <QScreen>
+#include <algorithm>
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "ChartCtrlLib/ChartDataView.h"
@@ -40,9 +41,10 @@ void CChartContainer::OnViewData() {
 }
 
 // A window that is open stays where the user put it; a new one opens beside the window that
-// holds the chart.
+// holds the chart. The view is a window of the chart's own window, which the main dialog's
+// modality would otherwise block.
 void CChartContainer::ViewChartData(const CChart& chart) {
-  if (!m_pDataView) m_pDataView = std::make_unique<CChartDataView>();
+  if (!m_pDataView) m_pDataView = std::make_unique<CChartDataView>(this);
   const bool open = m_pDataView->isVisible();
   if (!open) {
     const QWidget* parent = parentWidget() != nullptr ? parentWidget() : this;
@@ -60,11 +62,14 @@ void CChartContainer::ViewChartData(const CChart& chart) {
   RedrawPlotBand(m_startX, m_endX);
 }
 
-// The floating label and legend keep their own pixels.
+// The floating label and legend keep their own pixels. The band is kept to the window: the
+// transform of a paint from before the curves came maps them to no pixel at all.
 void CChartContainer::RedrawPlotBand(double startX, double endX) {
   if (!isVisible() || m_charts.empty()) return;
   const RectI band = GetXRangeRect(startX, endX);
-  QRegion region(QRect(band.left - kMarkReach, band.top, band.Width() + 2 * kMarkReach, band.Height()));
+  const int left = std::clamp(band.left, 0, width()) - kMarkReach;
+  const int right = std::clamp(band.right, 0, width()) + kMarkReach;
+  QRegion region(QRect(left, band.top, right - left, band.Height()));
   for (const CDataWnd* window : {m_pLegend.get(), m_pTrackingLabel.get()}) {
     if (window != nullptr && window->IsCreated() && window->isVisible()) region -= window->geometry();
   }

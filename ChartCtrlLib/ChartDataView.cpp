@@ -52,15 +52,18 @@ std::u16string MakeDataViewTitle(const std::u16string& name, std::size_t pointCo
          u"      " + FormatPrintDate(now);
 }
 
-CChartDataView::CChartDataView()
-    : m_btnFirst(this, IDC_DATAVIEW_FIRST, true, false),
+CChartDataView::CChartDataView(QWidget* parent)
+    : QDialog(parent),
+      m_btnFirst(this, IDC_DATAVIEW_FIRST, true, false),
       m_btnPrev(this, IDC_DATAVIEW_PREV, false, false),
       m_btnNext(this, IDC_DATAVIEW_NEXT, false, true),
       m_btnLast(this, IDC_DATAVIEW_LAST, true, true),
       m_btnPrint(QStringLiteral("Print"), this),
       m_btnClose(QStringLiteral("Close"), this) {
   setWindowTitle(QStringLiteral("Chart Data View"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+  // A dialog, not a plain window: the window system keeps only a dialog (or a tool) above the
+  // window it belongs to, which here fills the screen.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_btnPrint.setAutoDefault(false);

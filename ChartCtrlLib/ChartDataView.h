@@ -37,7 +37,9 @@ class CChartDataView : public QDialog {
   Q_OBJECT
 
  public:
-  CChartDataView();
+  // A window of its own that belongs to `parent`'s window: it stays above that window and takes
+  // input while that window runs modally.
+  explicit CChartDataView(QWidget* parent = nullptr);
   ~CChartDataView() override;
 
   // Shows `chart`'s points from page 1 without marks; `container` gets the marks.

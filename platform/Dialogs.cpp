@@ -1,12 +1,13 @@
 // File, folder and print dialogs through Qt Widgets, or through the dialogs a test installed.
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+
+#include "platform/DialogOwner.h"
 
 namespace platform {
 namespace {
@@ -27,7 +28,7 @@ QString FilterText(const std::vector<FileFilter>& filters) {
 }
 
 std::optional<std::filesystem::path> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.folder), FilterText(request.filters));
+  QFileDialog dialog(DialogOwner(), ToQt(request.title), PathToQt(request.folder), FilterText(request.filters));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(ToQt(request.defaultSuffix));
@@ -50,14 +51,14 @@ std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& req
 
 std::optional<std::filesystem::path> ChooseFolderDialog(std::u16string_view title, const std::filesystem::path& start) {
   if (g_dialogs != nullptr) return g_dialogs->ChooseFolder(title, start);
-  const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(title), PathToQt(start));
+  const QString folder = QFileDialog::getExistingDirectory(DialogOwner(), ToQt(title), PathToQt(start));
   if (folder.isEmpty()) return std::nullopt;
   return PathFromQt(folder);
 }
 
 bool PrintDialog(QPrinter& printer, PrintPages& pages) {
   if (g_dialogs != nullptr) return g_dialogs->SetUpPrinter(printer, pages);
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  QPrintDialog dialog(&printer, DialogOwner());
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages.maxPage > pages.minPage);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "platform/DialogOwner.h"
+
 namespace platform {
 namespace {
 
@@ -63,7 +65,7 @@ PromptAnswer ShowWithQt(const PromptRequest& request) {
     return ClosedAnswer(request.buttons);
   }
   QMessageBox box(QtIcon(request.icon), caption, ToQt(request.text), QtButtons(request.buttons),
-                  QApplication::activeWindow());
+                  DialogOwner());
   return FromQt(box.exec(), request.buttons);
 }
 

@@ -17,6 +17,7 @@
 
 #include "base/Numbers.h"
 #include "base/Utf16.h"
+#include "platform/DialogOwner.h"
 #include "platform/Dialogs.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPainter.h"
@@ -152,7 +153,7 @@ bool ShowReportPreview(const ReportDocument& document, const ReportPreviewOffer&
   if (g_preview != nullptr) return g_preview->Show(document, offer, parent);
   // Widgets need the program's QApplication; a process without one cannot show the preview.
   if (document.pages.empty() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  ReportPreviewDialog dialog(document, offer, parent != nullptr ? parent : QApplication::activeWindow());
+  ReportPreviewDialog dialog(document, offer, parent != nullptr ? parent : DialogOwner());
   dialog.exec();
   return true;
 }

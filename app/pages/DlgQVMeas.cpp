@@ -72,6 +72,7 @@ constexpr int kSkippedNoteHeight = 10;
 
 // Texts of our own, for what the UI text table has no text.
 constexpr char16_t kOpenFailed[] = u"Die Messung konnte nicht geöffnet werden.";
+constexpr char16_t kCannotShow[] = u"Die Messung kann nicht angezeigt werden, weil ihre Datei unvollständig oder beschädigt ist:\n\n";
 constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden.\nSie bleibt unverändert gespeichert.";
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";
@@ -397,13 +398,32 @@ void CDlgQVMeas::OnOpenSaved() {
     Message(kOpenFailed, TextId::CaptionError, PromptIcon::Error);
     return;
   }
-  if (!SaveOpenMeasurementFirst() || !m_measurement->Load(path, kLoadAll)) return;
+  if (!SaveOpenMeasurementFirst()) return;
+  // The file may have changed while the question stood; the open measurement is half replaced then.
+  if (!m_measurement->Load(path, kLoadAll)) {
+    EmptyMainChart();
+    Message(kOpenFailed, TextId::CaptionError, PromptIcon::Error);
+    return;
+  }
   m_measurement->Evaluate();
   if (m_mainChart == nullptr) return;
-  const bool shown = CChartContainer::ShowMeasurement(*m_mainChart, *m_measurement);
-  // A display that failed part-way has still changed the chart.
+  if (!CChartContainer::ShowMeasurement(*m_mainChart, *m_measurement)) {
+    EmptyMainChart();
+    // The list shows the ride's title; its file is what the user can look at or remove.
+    Message(kCannotShow + qv::PathToUtf16(path), TextId::CaptionError, PromptIcon::Error);
+    return;
+  }
   m_mainChart->update();
-  if (shown) m_mainChart->setFocus();
+  m_mainChart->setFocus();
+}
+
+// The chart keeps nothing of a ride the pages no longer hold: neither its curves nor the title
+// that a print of the chart would carry.
+void CDlgQVMeas::EmptyMainChart() {
+  if (m_mainChart == nullptr) return;
+  m_mainChart->ResetContainer();
+  m_mainChart->SetContainerName({});
+  m_mainChart->update();
 }
 
 void CDlgQVMeas::OnDeleteSaved() {

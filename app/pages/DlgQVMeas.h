@@ -72,6 +72,8 @@ class CDlgQVMeas : public QWidget {
   const std::filesystem::path* SavedName(const QListWidgetItem& item) const;
   // Asks to save the open measurement when it is modified; false when the open must not go on.
   bool SaveOpenMeasurementFirst();
+  // Takes the curves and the title of the ride shown before off the main chart.
+  void EmptyMainChart();
 
   CQVDevice* m_device = nullptr;
   CTMLFile* m_measurement = nullptr;

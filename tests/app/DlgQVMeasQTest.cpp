@@ -18,10 +18,12 @@
 #include "app/pages/DlgQVMeas.h"
 #include "app/pages/DlgQVReport.h"
 #include "app/report/FigureTexts.h"
+#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/UITextTable.h"
+#include "base/Utf16.h"
 #include "measdata/TMLFile.h"
 #include "recorder/QVDevice.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -72,6 +74,25 @@ Bytes RideFile(int second, const std::vector<std::int16_t>& z) {
 
 Bytes RecorderRide(int second) { return RideFile(second, qvtest::BuildVibration(kRideSamples, 2000, 30)); }
 Bytes StoredRide(int second) { return RideFile(second, qvtest::BuildRide(qvtest::RideProfile{}).z); }
+
+// `file` cut short where its record `lastTag` ends, as the saved list still lists it.
+Bytes CutAfter(const Bytes& file, std::string_view lastTag) {
+  std::size_t at = 0;
+  std::uint32_t length = 0;
+  while (qv::LoadU32LE(file, at + 1, length)) {
+    const auto tagEnd = std::find(file.begin() + static_cast<std::ptrdiff_t>(at) + 5, file.end(), '>');
+    const std::string tag(file.begin() + static_cast<std::ptrdiff_t>(at) + 5, tagEnd);
+    at = static_cast<std::size_t>(tagEnd - file.begin()) + 1 + length;
+    if (tag == lastTag) return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return {};
+}
+
+// What the user is told when an opened ride cannot be shown in the chart.
+PromptRequest CannotShow(const fs::path& file) {
+  return {u"Die Messung kann nicht angezeigt werden, weil ihre Datei unvollständig oder beschädigt ist:\n\n" + qv::PathToUtf16(file),
+          u"Fehler", PromptIcon::Error, PromptButtons::Ok};
+}
 
 QString Title(int second) {
   return QStringLiteral("15.03.2012 14:30:%1   ID: Qß").arg(second, 2, 10, QLatin1Char('0'));
@@ -475,6 +496,59 @@ class DlgQVMeasQTest : public QObject {
     QCOMPARE(r.measurement.m_zAcceleration.SampleCount(), qvtest::BuildRide(qvtest::RideProfile{}).z.size());
     QCOMPARE(r.mainChart->m_zoomHistory, zoomBefore);
     QCOMPARE(r.mainChart->m_containerName, r.measurement.GetChartTitle());
+  }
+
+  // A ride the chart cannot show, opened after one it shows: the user is told which file it is,
+  // and the chart keeps nothing of the ride before, neither curves nor the title a print carries.
+  void aRideThatCannotBeShownLeavesNothingOfTheOneBefore_data() {
+    QTest::addColumn<Bytes>("file");
+    QTest::newRow("cut short after its version record") << CutAfter(StoredRide(12), "Version");
+    QTest::newRow("cut short after its parameter block") << CutAfter(StoredRide(12), "Parameters");
+    QTest::newRow("channels of two samples") << RideFile(12, {1, 2});
+  }
+  void aRideThatCannotBeShownLeavesNothingOfTheOneBefore() {
+    QFETCH(Bytes, file);
+    PageRig& r = *m_rig;
+    r.Store("M0001.TML", 11);
+    const fs::path broken = g_MeasFolder / "M0002.TML";
+    QVERIFY(qvtest::TmlBuilder().Raw(file).WriteTo(broken));
+    CTMLFile listed;
+    QVERIFY(listed.Load(broken, kLoadSavedList));
+    QVERIFY(r.page->FillSavedList());
+    QCOMPARE(r.SavedList()->count(), 2);
+    r.DoubleClick(Title(11));
+    QCOMPARE(r.mainChart->m_charts.size(), std::size_t{6});
+
+    r.prompt.Queue(PromptAnswer::Ok);
+    r.DoubleClick(QString::fromStdU16String(listed.GetTitle()));
+    QCOMPARE(r.prompt.Asked(), std::vector<PromptRequest>{CannotShow(broken)});
+    QCOMPARE(r.measurement.m_path, broken);
+    QVERIFY(r.mainChart->m_charts.empty());
+    QVERIFY(r.mainChart->m_containerName.empty());
+  }
+
+  // The file is cut short while the question about the open measurement's changes stands: it no
+  // longer opens, and the chart keeps nothing of the ride before.
+  void aFileCutShortWhileTheSaveQuestionStandsIsNotShown() {
+    PageRig& r = *m_rig;
+    r.Store("M0001.TML", 11);
+    r.Store("M0002.TML", 12);
+    QVERIFY(r.page->FillSavedList());
+    r.DoubleClick(Title(11));
+    r.measurement.m_modified = true;
+    const Bytes whole = StoredRide(12);
+    r.prompt.onAsk = [&](const PromptRequest&) {
+      QVERIFY(qvtest::TmlBuilder().Raw(Bytes(whole.begin(), whole.end() - 10)).WriteTo(g_MeasFolder / "M0002.TML"));
+    };
+    r.prompt.Queue(PromptAnswer::No);
+    r.prompt.Queue(PromptAnswer::Ok);
+    r.DoubleClick(Title(12));
+    QCOMPARE(r.prompt.Asked(),
+             (std::vector<PromptRequest>{
+                 Box(qv::TextId::SaveOpenMeasurement, qv::TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNoCancel),
+                 {u"Die Messung konnte nicht geöffnet werden.", u"Fehler", PromptIcon::Error, PromptButtons::Ok}}));
+    QVERIFY(r.mainChart->m_charts.empty());
+    QVERIFY(r.mainChart->m_containerName.empty());
   }
 
   // The backups keep their older namesakes, and a backup that cannot be made keeps the entry.

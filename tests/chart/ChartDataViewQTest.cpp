@@ -323,6 +323,20 @@ class ChartDataViewQTest : public QObject {
     if (!closed) QVERIFY(chart->m_pDataView->isVisible());
   }
 
+  // Curves that came after the chart's last paint: the view opens before the chart has drawn
+  // them, with the layout of the empty chart still kept.
+  void opensBeforeTheChartHasDrawnItsCurves() {
+    CChartContainer chart(u"Fahrt");
+    chart.resize(600, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    chart.AddChart(Points(20), 0, 2.0f, 0.0f, 0xFF0000FFu, false, u"Erste");
+    chart.OnCommand(IDM_VIEWDATA);
+    QVERIFY(chart.m_pDataView != nullptr && chart.m_pDataView->isVisible());
+    QCOMPARE(chart.m_dataViewChartId, 0);
+  }
+
   void reopeningForAnotherCurveKeepsTheWindowWhereItWas() {
     auto chart = ShownChart(1000);
     QVERIFY(chart);

@@ -1,6 +1,8 @@
 // The program's test rig: what the start-up prepares, then the real main dialog.
 #include "tests/support/app/ProgramRig.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QtGlobal>
 
 #include "app/ProfileKeys.h"
@@ -56,6 +58,22 @@ bool ProgramRig::Open(Window window) {
   if (!m_dialog->OnInitDialog()) return false;
   if (window == Window::Shown) m_dialog->show();
   return true;
+}
+
+int ProgramRig::RunModal(const std::function<void()>& user) {
+  m_dialog = std::make_unique<CQuorvantrixDlg>(recorder.Library());
+  // The opening runs before the modal loop: the user comes in once the dialog is the modal
+  // window shown.
+  QTimer waitForShow;
+  waitForShow.setInterval(0);
+  QObject::connect(&waitForShow, &QTimer::timeout, [this, &user, &waitForShow] {
+    if (QApplication::activeModalWidget() != m_dialog.get() || !m_dialog->isVisible()) return;
+    waitForShow.stop();
+    user();
+    m_dialog->done(QDialog::Rejected);
+  });
+  waitForShow.start();
+  return m_dialog->DoModal();
 }
 
 bool ProgramRig::Click(const char* id) {

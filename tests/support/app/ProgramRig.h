@@ -16,6 +16,10 @@
 //   auto& page = rig.Page<CDlgQVMeas>();        // a page inside the real dialog
 //   QCOMPARE(rig.recorder.recorder.Files()..., ...);
 //
+// Or run the dialog modally, as the program runs it, and act as its user inside its loop:
+//
+//   rig.RunModal([&] { ...; });                 // the dialog ends when the function returns
+//
 // Everything is undone when the rig goes: the dialog, the folders, the environment.
 #pragma once
 
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +64,9 @@ class ProgramRig {
   // Constructs the main dialog and runs its opening; shows it unless asked not to. False when
   // the opening failed (its message is in `prompt`, and the dialog has ended).
   bool Open(Window window = Window::Shown);
+  // Constructs the main dialog and runs it as the program does (DoModal); once it shows, runs
+  // `user` inside its modal loop and then ends it, whatever `user` found. The dialog's result.
+  int RunModal(const std::function<void()>& user);
 
   CQuorvantrixDlg& Dialog() { return *m_dialog; }
   // A page of the dialog: CDlgQVMeas, CDlgQVReport, CDlgQVGWS or CDlgQVSettings.
