@@ -70,14 +70,14 @@ class CQuorvantrixDlg : public QDialog {
     kNoVersion = 0,      // the recorder gave no firmware version; nothing changed
     kAdapted = 1,        // the language list and the upload lists fit the recorder's firmware
     kParameterFile = 2,  // the recorder holds "PARAMETR.TMR": re-program it from that file
+    kFailed = 3,         // the recorder stopped answering: nothing may be sent
   };
-  Adaption AdaptParameterRecord(CSplashScreenEx& progress);
+  // `sessionVersion`: the version the recorder gave when the session began.
+  Adaption AdaptParameterRecord(CSplashScreenEx& progress, float sessionVersion);
   // The re-programming from the recorder's "PARAMETR.TMR" in a session of `mode`, and what the
   // user is told of it.
   void ReprogramFromParameterFile(DeviceSession mode);
   void OfferToRemoveUnusableParameterFile();
-  // Deletes every file of the local user-definition folder; false when it cannot be listed.
-  static bool ClearLocalUserFolder();
 
   // How a progress window looks: style bits of CSplashScreenEx, bitmap with its transparent
   // colour, and the text rectangle in bitmap pixels (right and bottom just outside it). The text
@@ -136,8 +136,6 @@ class CQuorvantrixDlg : public QDialog {
   // Refills the measurements page's recorder list when an operation took the record of another
   // recorder than the one held before, which dropped the rides listed.
   void ShowRidesOfHeldRecorder(const std::u16string& heldBefore);
-  // Names the kept user files that a failed read could not put back.
-  static void TellFilesNotBack(const std::vector<std::filesystem::path>& files);
 
   // The exit questions in their order; false when the user stays, or a save or write failed.
   bool AskExitQuestions();

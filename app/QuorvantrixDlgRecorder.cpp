@@ -2,17 +2,16 @@
 // firmware update and the re-programming from a parameter file the recorder holds.
 #include <QApplication>
 
-#include "app/FirmwareAdaption.h"
 #include "app/ParameterFileReprogramming.h"
 #include "app/PendingDroppedNote.h"
 #include "app/QuorvantrixDlg.h"
-#include "app/UserFolderStash.h"
 #include "base/FileSystem.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SplashScreenEx.h"
+#include "recorder/FirmwareAdaption.h"
 #include "recorder/FirmwareImage.h"
 
 namespace {
@@ -59,10 +58,10 @@ constexpr char16_t kUnusableParameterFile[] =
     u"Die Parameterdatei auf dem Quorvantrix enthält keinen gültigen Datensatz für seine Firmware; es wurde nichts "
     u"programmiert. Eine Kopie der Datei wurde unter %1 gespeichert.\nSolange die Datei auf dem Quorvantrix liegt, werden keine "
     u"Einstellungen geschrieben. Soll sie auf dem Quorvantrix gelöscht werden?";
-constexpr char16_t kUserFolderNotKept[] =
-    u"Die Benutzereinstellungen im Ordner %1 konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.";
-constexpr char16_t kUserFilesNotBack[] =
-    u"Diese Benutzereinstellungen konnten nicht in den Ordner %1 zurückgelegt werden und liegen jetzt hier:";
+// A recorder flashed while the program held no settings, whose own record could not be read then.
+constexpr char16_t kOwnRecordNotRead[] =
+    u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden. Seine Einstellungen wurden nicht "
+    u"verändert; lesen Sie sie aus, sobald er wieder antwortet.";
 
 bool Known(float value) { return value != CQVDevice::kNoVersion; }
 
@@ -153,10 +152,44 @@ void TellNotTheHeldRecorder(const CQVDevice& device, const CQVDevice::ConnectedR
 // values, or another recorder's) over its serial number and calibration; its parameter file
 // may still re-program it.
 bool MayUpdateWithoutRecord(CQVDevice& device, float version) {
-  if (version < qv::kFirmwareNewLayout || device.m_settingsRead) return true;
-  const bool hasParameterFile = device.HasParameterFile();
+  if (version < qv::kFirmwareNewLayout) return true;
+  const bool hasParameterFile = device.HasParameterFile().value_or(false);
   device.CloseTransfer();
   return hasParameterFile;
+}
+
+// The update works on the connected recorder's own record, read now; while changes or marks
+// are pending for the recorder held, it works on the program's settings instead, and only for
+// that recorder: what is pending is never given up for another one, nor for one that cannot be
+// told apart. A recorder silent all along is let through, which is how one stuck in its
+// bootloader is recovered: the upload tells it apart once its new firmware answers.
+bool TakeSettingsForUpdate(CQVDevice& device, float version, ProgressScope& progress) {
+  if (device.m_settingsRead && (device.m_settingsChanged || device.m_markedForDeletion)) {
+    const CQVDevice::ConnectedRecorder connected = device.IdentifyConnectedRecorder();
+    if (connected.match == CQVDevice::RecorderMatch::kHeld) return true;
+    if (connected.match == CQVDevice::RecorderMatch::kSilent && !Known(version)) return true;
+    progress.Close();
+    if (connected.match == CQVDevice::RecorderMatch::kOther) {
+      TellNotTheHeldRecorder(device, connected, kNothingSent, kChangesForHeld);
+    } else {
+      Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+    }
+    return false;
+  }
+  if (device.ReadParameters(progress.Window()) || MayUpdateWithoutRecord(device, version)) return true;
+  progress.Close();
+  Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+  return false;
+}
+
+// A write to a recorder that gives no version could only go on as a flash; a build without
+// firmware has none to bring, so the recorder is taken as not answering.
+bool MayFlash(CQuorvantrixDlg::DeviceSession mode, float version) {
+  if (mode == CQuorvantrixDlg::DeviceSession::kWriteSettings && !Known(version) && !CarriesFirmware()) {
+    Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+    return false;
+  }
+  return LoadFirmwareImage().has_value();
 }
 
 }  // namespace
@@ -172,16 +205,10 @@ void CQuorvantrixDlg::OnReadSettings() {
     Ask(TextId::BatteryTooLow, TextId::CaptionNote, PromptIcon::Warning);
     return;
   }
-  // The local files make room for the recorder's, but are only given up once it answered; a
-  // read that cannot keep them aside does not start.
-  qv::UserFolderStash localFiles;
-  if (!localFiles.Stash()) {
-    Tell(qv::Replaced(kUserFolderNotKept, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder())), TextId::CaptionError, PromptIcon::Error);
-    return;
-  }
+  // The read replaces the settings held, their pending changes and the local user files only
+  // once it came through; a read that fails leaves all of them as they were.
   const std::u16string heldBefore = m_device.HeldSerial();
   const qv::Pending pending{m_device.m_settingsChanged, m_device.m_markedForDeletion};
-  m_device.m_settingsChanged = true;
   bool read = false;
   {
     ProgressScope progress(*this);
@@ -190,16 +217,9 @@ void CQuorvantrixDlg::OnReadSettings() {
     while (!read && Ask(TextId::SettingsNotRead, TextId::CaptionError, PromptIcon::Error,
                         PromptButtons::RetryCancel) == PromptAnswer::Retry) {
       progress.Show();
-      ClearLocalUserFolder();
       read = ReadSettingsOf(m_device, progress.Window());
       progress.Hide();
     }
-  }
-  // Files kept for another recorder than the one whose record was taken must not go up to it.
-  if (read || m_device.HeldSerial() != heldBefore) {
-    localFiles.Discard();
-  } else {
-    TellFilesNotBack(localFiles.Restore());
   }
   ShowRidesOfHeldRecorder(heldBefore);
   // Taking another recorder's settings gave up what was still to be written to the first.
@@ -213,18 +233,6 @@ void CQuorvantrixDlg::OnReadSettings() {
 void CQuorvantrixDlg::ShowRidesOfHeldRecorder(const std::u16string& heldBefore) {
   if (m_device.HeldSerial() != heldBefore) m_measPage.FillRecorderList();
 }
-
-void CQuorvantrixDlg::TellFilesNotBack(const std::vector<std::filesystem::path>& files) {
-  if (files.empty()) return;
-  std::u16string text = qv::Replaced(kUserFilesNotBack, u"%1", qv::PathToUtf16(qv::UserDefinitionFolder()));
-  for (const std::filesystem::path& file : files) {
-    text += u'\n';
-    text += qv::PathToUtf16(file);
-  }
-  Tell(text, TextId::CaptionError, PromptIcon::Error);
-}
-
-bool CQuorvantrixDlg::ClearLocalUserFolder() { return qv::RemoveFilesIn(qv::UserDefinitionFolder()); }
 
 bool CQuorvantrixDlg::OnWriteSettings() {
   if (!m_device.m_settingsRead) {
@@ -243,7 +251,7 @@ bool CQuorvantrixDlg::OnWriteSettings() {
 // A recorder that gives no version cannot be told apart yet; the upload tells it apart once it
 // answers, which is how one whose flash failed is brought back.
 bool CQuorvantrixDlg::MayWriteHeldSettings() {
-  const bool hasParameterFile = m_device.HasParameterFile();
+  const bool hasParameterFile = m_device.HasParameterFile().value_or(false);
   m_device.CloseTransfer();
   if (hasParameterFile) return true;
   const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
@@ -253,18 +261,8 @@ bool CQuorvantrixDlg::MayWriteHeldSettings() {
   return false;
 }
 
-// The update takes the connected recorder's own settings first; what the program still has to
-// write to another recorder is not given up for it.
 void CQuorvantrixDlg::OnFirmwareUpdate() {
-  if (m_device.HoldsRecorder() && (m_device.m_settingsChanged || m_device.m_markedForDeletion)) {
-    const CQVDevice::ConnectedRecorder connected = m_device.IdentifyConnectedRecorder();
-    if (connected.match == CQVDevice::RecorderMatch::kOther) {
-      TellNotTheHeldRecorder(m_device, connected, kNothingSent, kChangesForHeld);
-      return;
-    }
-  }
   const std::u16string heldBefore = m_device.HeldSerial();
-  m_device.m_settingsChanged = true;
   RunDeviceSession(DeviceSession::kFirmwareUpdate);
   ShowRidesOfHeldRecorder(heldBefore);
 }
@@ -279,24 +277,21 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
   bool ok = false;
   {
     ProgressScope progress(*this);
-    if (mode == DeviceSession::kFirmwareUpdate) {
-      m_device.ReadParameters(progress.Window());
-      if (!MayUpdateWithoutRecord(m_device, version)) {
+    if (mode == DeviceSession::kFirmwareUpdate && !TakeSettingsForUpdate(m_device, version, progress)) return false;
+    switch (AdaptParameterRecord(*progress.Window(), version)) {
+      // The program's own settings did not go to the recorder, nor did its deletions: the dialog
+      // stays open, so that the user sees what the recorder holds now.
+      case Adaption::kParameterFile: ReprogramFromParameterFile(mode); return false;
+      case Adaption::kFailed:
         progress.Close();
         Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
         return false;
-      }
-    }
-    // The program's own settings did not go to the recorder, nor did its deletions: the dialog
-    // stays open, so that the user sees what the recorder holds now.
-    if (AdaptParameterRecord(*progress.Window()) == Adaption::kParameterFile) {
-      ReprogramFromParameterFile(mode);
-      return false;
+      default: break;
     }
     progress.Hide();
-    // Without the firmware to flash there is nothing to ask the user for.
-    if (version < kFirmwareWithoutUpdate && !LoadFirmwareImage()) return false;
     if (!FindBridge(m_device)) return false;
+    // Without the firmware to flash there is nothing to ask the user for.
+    if (version < kFirmwareWithoutUpdate && !MayFlash(mode, version)) return false;
     WaitCursor cursor;
     if (version >= kFirmwareWithoutUpdate) {
       progress.Show();
@@ -335,6 +330,10 @@ bool CQuorvantrixDlg::RunDeviceSession(DeviceSession mode) {
 // The upload refuses a recorder that turns out not to be the one held, which a recorder without
 // a version could not tell before.
 void CQuorvantrixDlg::TellUpdateFailed() {
+  if (m_device.m_refusedRecorder && !m_device.HoldsRecorder()) {
+    Tell(kOwnRecordNotRead, TextId::CaptionNote, PromptIcon::Warning);
+    return;
+  }
   if (m_device.m_refusedRecorder) {
     TellNotTheHeldRecorder(m_device, *m_device.m_refusedRecorder, kSettingsNotSent, kReadConnectedFirst);
     return;
@@ -342,14 +341,18 @@ void CQuorvantrixDlg::TellUpdateFailed() {
   Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
 }
 
-CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx& progress) {
+// A recorder that answered the session's version question and not this one has lost an
+// answer: the images it lacks cannot be known then, so the run does not go on.
+CQuorvantrixDlg::Adaption CQuorvantrixDlg::AdaptParameterRecord(CSplashScreenEx& progress, float sessionVersion) {
   const float version = m_device.GetVersion();
-  if (!Known(version)) return Adaption::kNoVersion;
+  if (!Known(version)) return Known(sessionVersion) ? Adaption::kFailed : Adaption::kNoVersion;
   // What an earlier operation queued was meant for the recorder then connected; a tile it did
   // not send is still flagged and is queued again below.
   m_device.ClearUploadQueues();
-  if (m_device.HasParameterFile()) return Adaption::kParameterFile;
-  m_device.UpdateImageLists(&progress);
+  const std::optional<bool> hasParameterFile = m_device.HasParameterFile();
+  if (!hasParameterFile) return Adaption::kFailed;
+  if (*hasParameterFile) return Adaption::kParameterFile;
+  if (!m_device.UpdateImageLists(&progress)) return Adaption::kFailed;
   qv::AdaptToFirmware(m_device, version);
   return Adaption::kAdapted;
 }
@@ -363,20 +366,21 @@ void CQuorvantrixDlg::ReprogramFromParameterFile(DeviceSession mode) {
     OfferToRemoveUnusableParameterFile();
     return;
   }
-  if (result == qv::ParameterFileResult::kFailed) {
+  const bool applied = result == qv::ParameterFileResult::kApplied;
+  if (applied) {
+    Tell(qv::ReprogrammingReport(m_device.m_intern), TextId::CaptionNote, PromptIcon::Information);
+  } else {
     Ask(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
-    return;
   }
-  Tell(qv::ReprogrammingReport(m_device.m_intern), TextId::CaptionNote, PromptIcon::Information);
-  // A user who asked for the settings to be written, or who marked rides for deletion, learns
-  // that neither happened.
-  std::u16string note = mode == DeviceSession::kWriteSettings ? kReprogrammedInstead : u"";
-  // Another recorder's file drops the marks of the one held before.
+  // A user who asked for the settings to be written learns that they were not; a user who
+  // marked rides for deletion learns what became of the marks, which taking another recorder's
+  // file gave up whether or not its record then went to the recorder.
+  std::u16string note = applied && mode == DeviceSession::kWriteSettings ? kReprogrammedInstead : u"";
   std::u16string marks;
-  if (m_device.m_markedForDeletion) {
-    marks = kMarksStillPending;
-  } else if (markedBefore) {
+  if (m_device.HeldSerial() != heldBefore && markedBefore) {
     marks = qv::Replaced(qv::Replaced(kMarksDropped, u"%1", m_device.HeldSerial()), u"%2", heldBefore);
+  } else if (applied && m_device.m_markedForDeletion) {
+    marks = kMarksStillPending;
   }
   if (!marks.empty()) {
     if (!note.empty()) note += u'\n';

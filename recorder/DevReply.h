@@ -29,6 +29,10 @@ enum DEVERROR : int {
   DEVERROR_NOTACCEPTED = -13,
   DEVERROR_WRITE = -14,
   DEVERROR_NOCONNECTION = -15,
+  DEVERROR_FOLDERUNKNOWN = -16,  // a folder change went unanswered and the recorder's folder is not known
 };
+
+// The recorder's two-letter codes: the command was refused.
+inline bool IsErrorCode(DEVREPLY reply) { return reply >= DEVREPLY_NU; }
 
 using ReplyBuffer = std::array<std::uint8_t, 256>;

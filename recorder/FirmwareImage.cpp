@@ -14,6 +14,8 @@ constexpr char16_t kNothingChanged[] = u"Die Firmware wurde nicht aktualisiert, 
 
 }  // namespace
 
+bool CarriesFirmware() { return platform::Resources::LoadData(kFirmwareResourceId, kFirmwareResourceType).has_value(); }
+
 std::optional<CIntelHexImage> LoadFirmwareImage() {
   std::optional<std::vector<std::uint8_t>> text =
       platform::Resources::LoadData(kFirmwareResourceId, kFirmwareResourceType);

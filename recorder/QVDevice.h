@@ -24,6 +24,7 @@
 
 namespace qv {
 class AtomicFile;
+class StagedFolder;
 }
 
 class CQVDevice : public CHIDDevice {
@@ -33,6 +34,7 @@ class CQVDevice : public CHIDDevice {
   static constexpr float kMinBatteryVolts = 4.4f;      // lowest voltage for reading or writing settings
   static constexpr char16_t kMeasurementFolder[] = u"M0000000";  // the recorder's measurements
   static constexpr char16_t kParameterFile[] = u"PARAMETR.TMR";   // a record to re-program it from
+  static constexpr char16_t kParentFolder[] = u"..";              // up from a folder of the root
   static constexpr std::uint32_t kMaxChunk = 243;                 // data bytes of one read chunk
   // Nothing the recorder holds comes near this; a larger size is not believed.
   static constexpr std::uint32_t kMaxRecorderFileSize = 16u << 20;
@@ -91,19 +93,22 @@ class CQVDevice : public CHIDDevice {
   // Folder jobs. Each goes back to the folder it started in.
   bool ReadMeasurements(const std::filesystem::path& localFolder, std::u16string_view recorderFolder,
                         platform::Progress* progress);
+  // The local user folder takes the recorder's files only once all of them came.
   bool ReadUserFiles(platform::Progress* progress);
   bool WriteUserFiles(platform::Progress* progress);
   bool DeleteMarkedFiles(std::u16string_view recorderFolder);
-  bool HasParameterFile();
+  // Whether the root holds "PARAMETR.TMR"; nothing when the root could not be listed.
+  std::optional<bool> HasParameterFile();
 
-  // The parameter record: read into m_intern (left as it was unless the record parses), written
-  // in chunks, committed and verified, each with the user-definition folder.
+  // The parameter record: read with the user-definition folder into m_intern and the local
+  // user folder, both left as they were unless the whole read came through; written in chunks,
+  // committed and verified, with the user-definition folder.
   bool ReadParameters(platform::Progress* progress);
   bool WriteParameters(platform::Progress* progress);
   bool ReadBackParameters(RecordBuffer& buffer);
   // Takes `record` as the parameter copy of a recorder of firmware `version`; a record that
   // does not parse changes nothing. A record of another recorder than the one held drops the
-  // held recorder's listing and marks.
+  // held recorder's listing and marks, and the local user files.
   bool TakeRecord(std::span<const std::uint8_t> record, float version);
 
   // How the connected recorder stands to the one whose record the copy holds, told apart by the
@@ -213,6 +218,11 @@ class CQVDevice : public CHIDDevice {
     ReplyBuffer buffer{};
   };
   DEVREPLY ReadAcknowledge(std::uint32_t timeoutMs);
+  // A folder change whose answer was lost or garbled may or may not have been made: until the
+  // recorder is back in its root for certain, no command may act on a folder.
+  bool m_folderUnknown = false;
+  // Brings the recorder back to its root; false while its folder is still not known.
+  bool ReturnToRoot();
   // Reads the bytes of a refused block so that they cannot follow, then flushes.
   void DiscardBlock(std::uint8_t size);
   // Sends command, blank, NAME, CR and reads the reply; DEVREPLY_NONE when it could not be sent.
@@ -238,8 +248,14 @@ class CQVDevice : public CHIDDevice {
   // Streams the open recorder file into `local` (may be null) in chunks.
   bool ReadOpenFile(std::uint32_t size, qv::AtomicFile* local);
   bool SendFileBlocks(std::span<const std::uint8_t> bytes, int size, long long& sent);
-  bool CopyUserFilesDown();
-  void ReloadUserTile(const std::u16string& name, const std::filesystem::path& local);
+  // Copies the recorder's user-definition folder into `staged` and goes back to the root.
+  bool CopyUserFolderInto(const qv::StagedFolder& staged, platform::Progress* progress);
+  bool CopyUserFilesDown(const std::filesystem::path& folder);
+  // The tiles of the last listing of the user-definition folder, taken from its local copy into
+  // the display images.
+  void ReloadUserTiles();
+  // TakeRecord without touching the local user files.
+  bool AdoptRecord(std::span<const std::uint8_t> record, float version);
   bool SendUserFiles(const std::filesystem::path& folder);
   // A one-byte request answered by the same byte within `timeoutMs`.
   bool EchoExchange(std::uint8_t command, std::uint32_t timeoutMs);

@@ -90,7 +90,9 @@ DEVREPLY CQVDevice::ReadAcknowledge(std::uint32_t timeoutMs) {
   return ReadReply(reply.count, reply.buffer, 0, 1, timeoutMs);
 }
 
+// No command acts on a folder before the recorder is known to stand in it.
 int CQVDevice::SendCommand(std::span<const std::uint8_t> payload) {
+  if (m_folderUnknown && !ReturnToRoot()) return DEVERROR_FOLDERUNKNOWN;
   if (!ConnectIfNeeded()) return DEVERROR_NOCONNECTION;
   FlushBuffers();
   if (!m_awake && !WakeUp()) return DEVERROR_WAKEUP;

@@ -188,17 +188,38 @@ std::optional<std::uint32_t> CQVDevice::GetFileSize(std::u16string_view name) {
   return size;
 }
 
+// A refused change leaves the recorder where it was. One whose answer was lost or garbled may
+// have been made: the recorder is brought back to its root, where a change to the parent was
+// to lead anyway, and a change into a folder has failed.
 bool CQVDevice::ChangeDir(std::u16string_view name) {
   QV_TRACE("Change Dir=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name, true);
   Reply reply;
-  if (bytes && NamedCommand(kChangeDir, *bytes, 1, 2, kFolderTimeoutMs, reply) == DEVREPLY_DONE) {
+  const DEVREPLY r = bytes ? NamedCommand(kChangeDir, *bytes, 1, 2, kFolderTimeoutMs, reply) : DEVREPLY_NONE;
+  if (r == DEVREPLY_DONE) {
     platform::Sleep(qv::kChangeDirPauseMs);
     return true;
   }
   QV_TRACE("Change Dir not successfull\n");
+  bool inRoot = false;
+  if (bytes && !IsErrorCode(r)) {
+    m_folderUnknown = true;
+    inRoot = ReturnToRoot();
+  }
   CloseTransfer();
-  return false;
+  return inRoot && name == kParentFolder;
+}
+
+// The recorder's folders lie one level below its root: ".." either leaves one or is refused in
+// the root, and either way the recorder is in its root afterwards.
+bool CQVDevice::ReturnToRoot() {
+  // The change below is itself what finds the root, so the folder check lets it through.
+  m_folderUnknown = false;
+  Reply reply;
+  const DEVREPLY r = NamedCommand(kChangeDir, "..", 1, 2, kFolderTimeoutMs, reply);
+  if (r == DEVREPLY_DONE) platform::Sleep(qv::kChangeDirPauseMs);
+  m_folderUnknown = r != DEVREPLY_DONE && !IsErrorCode(r);
+  return !m_folderUnknown;
 }
 
 // A folder the last root listing showed is not made again; "CF" means it is there already.
@@ -290,8 +311,12 @@ bool CQVDevice::OpenFileForWrite(std::u16string_view name) {
   QV_TRACE("Open File=" + qv::TracedName(name) + "\n");
   const std::optional<std::string> bytes = qv::RecorderNameBytes(name);
   bool opened = false;
+  // The deletion first brings back a recorder whose folder is not known; one still not known
+  // gets no file.
   if (bytes) {
     DeleteFile(name);
+  }
+  if (bytes && !m_folderUnknown) {
     const std::uint8_t leave[] = {'x'};
     const std::string request = "O" + *bytes;
     opened = ConnectIfNeeded() && Write(leave) == 1 && Write(AsBytes(request)) == static_cast<int>(request.size()) &&

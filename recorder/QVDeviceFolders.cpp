@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/FolderPaths.h"
+#include "base/StagedFolder.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char16_t kParent[] = u"..";
 constexpr int kMaxImageNumber = 255;
 
 // Only a plain 8.3 name becomes a local name: nothing the recorder lists can leave `folder`.
@@ -35,20 +35,6 @@ std::optional<int> UserTileNumber(std::u16string_view name) {
   }
   if (number > kMaxImageNumber) return std::nullopt;
   return number;
-}
-
-// Files of `folder` that name `kept` in another case. The recorder knows no case, and the
-// local look-ups ignore it, so a stale namesake would shadow or overwrite the fresh copy.
-void RemoveNamesakes(const std::filesystem::path& folder, const std::filesystem::path& kept) {
-  const std::u16string wanted = qv::AsciiUpper(qv::PathToUtf16(kept.filename()));
-  std::error_code error;
-  std::vector<std::filesystem::path> namesakes;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::filesystem::path& path = it->path();
-    if (path.filename() != kept.filename() && qv::AsciiUpper(qv::PathToUtf16(path.filename())) == wanted)
-      namesakes.push_back(path);
-  }
-  for (const std::filesystem::path& path : namesakes) std::filesystem::remove(path, error);
 }
 
 // The marks of a listing read before, carried into the new one. A ride copied again under its
@@ -93,39 +79,44 @@ bool CQVDevice::ReadMeasurements(const std::filesystem::path& localFolder, std::
   m_ridesCopied = m_copiedFiles.size();
   KeepMarks(before, m_copiedFiles);
   UpdateMarkedForDeletion();
-  const bool back = ChangeDir(kParent);
+  const bool back = ChangeDir(kParentFolder);
   CloseTransfer();
   return listed && back;
 }
 
+// The local folder takes the recorder's files only once every one of them came.
 bool CQVDevice::ReadUserFiles(platform::Progress* progress) {
-  if (!ConnectIfNeeded()) return false;
-  ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
-  if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
-  const bool copied = ListUserFolder() && CopyUserFilesDown();
-  return ChangeDir(kParent) && copied;
+  qv::StagedFolder userFiles(qv::UserDefinitionFolder());
+  if (!CopyUserFolderInto(userFiles, progress) || !userFiles.Commit()) return false;
+  ReloadUserTiles();
+  return true;
 }
 
-// Every file of the listing, as long as each copy succeeds; a tile is taken into the display
-// images whether or not its copy succeeded (a failed copy leaves the earlier local file).
-bool CQVDevice::CopyUserFilesDown() {
-  const std::filesystem::path folder = qv::UserDefinitionFolder();
+bool CQVDevice::CopyUserFolderInto(const qv::StagedFolder& staged, platform::Progress* progress) {
+  if (!staged.Ready() || !ConnectIfNeeded()) return false;
+  ShowProgress(progress, g_UIText[qv::TextId::ReadingUserSettings]);
+  if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
+  const bool copied = ListUserFolder() && CopyUserFilesDown(staged.Path());
+  return ChangeDir(kParentFolder) && copied;
+}
+
+bool CQVDevice::CopyUserFilesDown(const std::filesystem::path& folder) {
   for (const DIRFILEDEF& entry : m_userFolderFiles) {
     const std::optional<std::filesystem::path> local = LocalCopyPath(folder, entry.name);
-    if (!local) return false;
-    const bool copied = ReadFile(entry.name, *local);
-    if (copied) RemoveNamesakes(folder, *local);
-    ReloadUserTile(entry.name, *local);
-    if (!copied) return false;
+    if (!local || !ReadFile(entry.name, *local)) return false;
   }
   return true;
 }
 
-void CQVDevice::ReloadUserTile(const std::u16string& name, const std::filesystem::path& local) {
-  const std::optional<int> number = UserTileNumber(name);
-  if (!number) return;
-  IMAGEDEF& image = m_intern.m_images[static_cast<std::size_t>(*number)];
-  for (int language = 0; language < kImageLanguages; ++language) ReloadImage(image, language, qv::PathToUtf16(local));
+void CQVDevice::ReloadUserTiles() {
+  const std::filesystem::path folder = qv::UserDefinitionFolder();
+  for (const DIRFILEDEF& entry : m_userFolderFiles) {
+    const std::optional<int> number = UserTileNumber(entry.name);
+    if (!number) continue;
+    const std::u16string local = qv::PathToUtf16(folder / qv::PathFromUtf16(entry.name));
+    IMAGEDEF& image = m_intern.m_images[static_cast<std::size_t>(*number)];
+    for (int language = 0; language < kImageLanguages; ++language) ReloadImage(image, language, local);
+  }
 }
 
 bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
@@ -133,9 +124,9 @@ bool CQVDevice::WriteUserFiles(platform::Progress* progress) {
   ShowProgress(progress, g_UIText[qv::TextId::WritingUserSettings]);
   if (!ChangeDir(qv::kUserDefinitionFolderName)) return false;
   const bool ok = ListUserFolder() && SendUserFiles(qv::UserDefinitionFolder());
-  ChangeDir(kParent);
+  const bool back = ChangeDir(kParentFolder);
   if (!ok) CloseTransfer();
-  return ok;
+  return ok && back;
 }
 
 // The plain files of `folder` in name order; names the recorder could not take are skipped
@@ -176,7 +167,7 @@ bool CQVDevice::DeleteMarkedFiles(std::u16string_view recorderFolder) {
     if (entry.marked && !entry.done) ok = DeleteMarkedFile(entry, m_dirFiles);
   }
   UpdateMarkedForDeletion();
-  const bool back = ChangeDir(kParent);
+  const bool back = ChangeDir(kParentFolder);
   CloseTransfer();
   return ok && back;
 }
@@ -210,10 +201,10 @@ void CQVDevice::UpdateMarkedForDeletion() {
                                     [](const DIRFILEDEF& entry) { return entry.marked && !entry.done; });
 }
 
-bool CQVDevice::HasParameterFile() {
+std::optional<bool> CQVDevice::HasParameterFile() {
   if (!ReadDir(-1, false)) {
     CloseTransfer();
-    return false;
+    return std::nullopt;
   }
   return std::any_of(m_rootFiles.begin(), m_rootFiles.end(),
                      [](const DIRFILEDEF& entry) { return entry.name == CQVDevice::kParameterFile; });

@@ -7,6 +7,7 @@
 #include "base/ByteWriter.h"
 #include "base/FileSystem.h"
 #include "base/FolderPaths.h"
+#include "base/StagedFolder.h"
 #include "base/UITextTable.h"
 #include "platform/Clock.h"
 #include "recorder/QVDevice.h"
@@ -31,9 +32,9 @@ bool DecodeRecord(std::span<const std::uint8_t> record, float version, CTMLItemP
 
 }  // namespace
 
+// The settings held stay as they were: a failed exchange says nothing about them.
 bool CQVDevice::RecordFailed() {
   Close();
-  m_settingsRead = false;
   return false;
 }
 
@@ -47,8 +48,17 @@ bool CQVDevice::ReadRecord(std::span<std::uint8_t> record) {
   return EchoExchange('p', kReplyTimeoutMs) && Read(record, kReplyTimeoutMs) == static_cast<int>(record.size());
 }
 
-// The record is decoded on the side first: a record that does not parse changes nothing.
+// A record that brings no user files: another recorder's must not get the user files of the one
+// held before, which the local user-definition folder holds and the next write would send.
 bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) {
+  const std::u16string heldBefore = m_recorderSerial;
+  if (!AdoptRecord(record, version)) return false;
+  if (m_recorderSerial != heldBefore) qv::RemoveFilesIn(qv::UserDefinitionFolder());
+  return true;
+}
+
+// The record is decoded on the side first: a record that does not parse changes nothing.
+bool CQVDevice::AdoptRecord(std::span<const std::uint8_t> record, float version) {
   CTMLItemParameters probe;
   if (!DecodeRecord(record, version, probe)) return false;
   m_intern.m_version = version;
@@ -58,15 +68,12 @@ bool CQVDevice::TakeRecord(std::span<const std::uint8_t> record, float version) 
   return true;
 }
 
-// What was read from another recorder is not this one's: its rides with their marks, and the
-// user files of its that the local user-definition folder holds, which would go up with the next
-// write.
+// The rides listed and marked for another recorder are not this one's.
 void CQVDevice::HoldRecorder(const std::u16string& serial) {
   if (serial == m_recorderSerial) return;
   m_recorderSerial = serial;
   m_copiedFiles.clear();
   UpdateMarkedForDeletion();
-  qv::RemoveFilesIn(qv::UserDefinitionFolder());
 }
 
 CQVDevice::ConnectedRecorder CQVDevice::IdentifyConnectedRecorder() {
@@ -92,13 +99,19 @@ bool CQVDevice::ReadParameters(platform::Progress* progress) {
   GetVersion();
   const float version = m_firmwareVersion;
   std::vector<std::uint8_t> record(CTMLItemParameters::RecordLength(version));
-  if (!ReadRecord(record) || !TakeRecord(record, version)) return RecordFailed();
-  const bool copied = ReadUserFiles(progress);
+  CTMLItemParameters probe;
+  if (!ReadRecord(record) || !DecodeRecord(record, version, probe)) return RecordFailed();
+  qv::StagedFolder userFiles(qv::UserDefinitionFolder());
+  const bool copied = CopyUserFolderInto(userFiles, progress);
   CloseTransfer();
+  // Only a read that came to its end replaces what the program holds: the record, the user
+  // files and the limit-set file among them, and the tiles taken from them.
+  if (!copied || !userFiles.Commit() || !AdoptRecord(record, version)) return false;
+  ReloadUserTiles();
   m_intern.ReadLimitSetFile();
   m_settingsRead = true;
   m_settingsChanged = false;
-  return copied;
+  return true;
 }
 
 bool CQVDevice::ReadBackParameters(RecordBuffer& buffer) {

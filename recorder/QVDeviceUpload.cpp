@@ -10,13 +10,13 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "recorder/DeviceImages.h"
+#include "recorder/FirmwareAdaption.h"
 #include "recorder/FirmwareImage.h"
 #include "recorder/QVDevice.h"
 #include "recorder/TransferProgress.h"
 
 namespace {
 
-constexpr char16_t kParent[] = u"..";
 constexpr std::uint32_t kRootUploadPauseMs = 300;
 // How long a recorder may take to answer once its firmware was started, and how often it is asked.
 constexpr std::uint32_t kFirmwareStartMs = 5000;
@@ -179,7 +179,7 @@ bool UploadLanguageQueues(CQVDevice& device, platform::Progress* progress) {
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     if (!device.ChangeDir(RecorderFolderName(language))) return false;
     const bool uploaded = UploadQueue(device, language, progress);
-    if (!device.ChangeDir(kParent) || !uploaded) return false;
+    if (!device.ChangeDir(CQVDevice::kParentFolder) || !uploaded) return false;
   }
   return true;
 }
@@ -198,10 +198,20 @@ CQVDevice::ConnectedRecorder ConnectedOnceAnswering(CQVDevice& device) {
 
 // The settings and deletions held go only to the recorder they came from: another one, or one
 // whose record cannot be read, gets none of them. A recorder that never answers fails the
-// upload's own steps.
-bool RefusesConnectedRecorder(CQVDevice& device) {
-  if (!device.HoldsRecorder()) return false;
+// upload's own steps. With no settings held (a recorder recovered from its bootloader in a fresh
+// run) the recorder's own record is read and kept, adapted to its firmware, so that nothing but
+// its own serial number and calibration go back to it; one whose record cannot be read gets
+// nothing.
+bool RefusesConnectedRecorder(CQVDevice& device, platform::Progress* progress) {
   CQVDevice::ConnectedRecorder connected = ConnectedOnceAnswering(device);
+  if (!device.HoldsRecorder()) {
+    if (connected.match == CQVDevice::RecorderMatch::kOther && device.ReadParameters(progress)) {
+      qv::AdaptToFirmware(device, device.m_firmwareVersion);
+      return false;
+    }
+    device.m_refusedRecorder = CQVDevice::ConnectedRecorder{CQVDevice::RecorderMatch::kUnreadable, {}};
+    return true;
+  }
   if (connected.match == CQVDevice::RecorderMatch::kHeld || connected.match == CQVDevice::RecorderMatch::kSilent) return false;
   device.m_refusedRecorder = std::move(connected);
   return true;
@@ -237,9 +247,15 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
     CloseTransfer();
     return false;
   }
+  // A language folder whose listing fails is left again: the next operation starts in the root.
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     const std::u16string folder = RecorderFolderName(language);
-    if (!MakeDir(folder) || !ChangeDir(folder) || !ReadDir(language, true) || !ChangeDir(kParent)) {
+    if (!MakeDir(folder) || !ChangeDir(folder)) {
+      CloseTransfer();
+      return false;
+    }
+    const bool listed = ReadDir(language, true);
+    if (!ChangeDir(kParentFolder) || !listed) {
       CloseTransfer();
       return false;
     }
@@ -254,7 +270,7 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
 }
 
 bool DoFileUpload(CQVDevice& device, platform::Progress* progress) {
-  if (RefusesConnectedRecorder(device)) return false;
+  if (RefusesConnectedRecorder(device, progress)) return false;
   bool ok = DeleteMarked(device, progress);
   if (!device.MakeDir(qv::kUserDefinitionFolderName)) ok = false;
   ShowProgress(progress,

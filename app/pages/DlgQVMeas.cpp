@@ -247,14 +247,19 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
   if (m_device == nullptr) return;
   const std::unique_ptr<CSplashScreenEx> progress = MakeRecorderProgressWindow(this);
   progress->Show();
+  const std::u16string heldBefore = m_device->HeldSerial();
+  const qv::Pending pending{m_device->m_settingsChanged, m_device->m_markedForDeletion};
+  // A read that does not get through to the settings leaves the rides listed, and their copies.
+  if (!ReadSettingsOfConnectedRecorder(progress.get())) {
+    progress->Hide();
+    Message(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
+    return;
+  }
   const std::filesystem::path temp = qv::MeasTempFolder();
   std::error_code error;
   std::filesystem::create_directories(temp, error);
   qv::RemoveFilesIn(temp);
-  const std::u16string heldBefore = m_device->HeldSerial();
-  const qv::Pending pending{m_device->m_settingsChanged, m_device->m_markedForDeletion};
-  const bool read = ReadSettingsOfConnectedRecorder(progress.get()) &&
-                    m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
+  const bool read = m_device->ReadMeasurements(temp, CQVDevice::kMeasurementFolder, progress.get());
   progress->Hide();
   // Taking another recorder's settings gave up what was still to be written to the first.
   qv::TellIfPendingWasDropped(pending, heldBefore, m_device->HeldSerial());
@@ -274,10 +279,16 @@ void CDlgQVMeas::OnReadRecorderMeasurements() {
 }
 
 // Settings read earlier in the run are used again only while their recorder is the one
-// connected: another recorder's rides are evaluated with their own recorder's calibration.
+// connected: another recorder's rides are evaluated with their own recorder's calibration. A
+// recorder that cannot be told apart may be the one held: its settings, with what is pending for
+// them, stay, and the read ends.
 bool CDlgQVMeas::ReadSettingsOfConnectedRecorder(platform::Progress* progress) {
-  if (m_device->m_settingsRead && m_device->IdentifyConnectedRecorder().match == CQVDevice::RecorderMatch::kHeld) return true;
-  return m_device->ReadParameters(progress);
+  if (!m_device->m_settingsRead) return m_device->ReadParameters(progress);
+  switch (m_device->IdentifyConnectedRecorder().match) {
+    case CQVDevice::RecorderMatch::kHeld: return true;
+    case CQVDevice::RecorderMatch::kOther: return m_device->ReadParameters(progress);
+    default: return false;
+  }
 }
 
 void CDlgQVMeas::ClearRecorderList() {

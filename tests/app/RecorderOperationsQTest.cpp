@@ -9,205 +9,17 @@
 
 #include "app/ParameterFileReprogramming.h"
 #include "app/pages/DlgQVMeas.h"
-#include "base/AtomicFile.h"
-#include "base/FileSystem.h"
-#include "base/FolderPaths.h"
-#include "base/UITextTable.h"
-#include "base/Utf16.h"
 #include "platform/SplashScreenEx.h"
-#include "tests/support/app/ProgramRig.h"
-#include "tests/support/measdata/ParameterRecordBuilder.h"
-#include "tests/support/measdata/TmlBuilder.h"
-#include "tests/support/recorder/IntelHexBuilder.h"
+#include "tests/app/RecorderOperationsRig.h"
 #include "tests/support/ScriptedResources.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-using platform::PromptAnswer;
-using platform::PromptButtons;
-using platform::PromptIcon;
-using qv::TextId;
-using Bytes = std::vector<std::uint8_t>;
-using Contents = std::map<std::string, Bytes>;
-
-// A box as the test expects it: text, caption, icon and buttons in one line.
-QString Describe(const platform::PromptRequest& box) {
-  return QString::fromStdU16String(box.text) + " | " + QString::fromStdU16String(box.caption) + " | " +
-         QString::number(static_cast<int>(box.icon)) + " | " + QString::number(static_cast<int>(box.buttons));
-}
-
-QString Box(TextId text, TextId caption, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) {
-  return Describe({std::u16string(g_UIText[text]), std::u16string(g_UIText[caption]), icon, buttons});
-}
-
-const auto kFirmwareFirst = [] { return Box(TextId::UpdateFirmwareFirst, TextId::CaptionNote, PromptIcon::Warning); };
-const auto kBatteryLow = [] { return Box(TextId::BatteryTooLow, TextId::CaptionNote, PromptIcon::Warning); };
-const auto kNotRead = [] {
-  return Box(TextId::SettingsNotRead, TextId::CaptionError, PromptIcon::Error, PromptButtons::RetryCancel);
-};
-const auto kNotFoundNote = [] { return Box(TextId::RecorderNotFound, TextId::CaptionNote, PromptIcon::Warning); };
-const auto kNoBridge = [] {
-  return Box(TextId::RecorderNotFound, TextId::CaptionQuestion, PromptIcon::Information, PromptButtons::RetryCancel);
-};
-const auto kFirmwareReady = [] {
-  return Box(TextId::FirmwareUpdateReady, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
-};
-const auto kSwitchOff = [] {
-  return Box(TextId::UpdateReadySwitchOff, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
-};
-const auto kSwitchOn = [] {
-  return Box(TextId::SwitchOnAfterOk, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
-};
-const auto kFailed = [] { return Box(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error); };
-const auto kSucceeded = [] { return Box(TextId::UpdateSucceeded, TextId::CaptionNote, PromptIcon::Information); };
-const auto kWriteQuestion = [] {
-  return Box(TextId::SaveSettingsOnRecorder, TextId::CaptionQuestion, PromptIcon::Question, PromptButtons::YesNoCancel);
-};
-QString Note(const std::u16string& text, PromptIcon icon = PromptIcon::Warning, TextId caption = TextId::CaptionNote) {
-  return Describe({text, std::u16string(g_UIText[caption]), icon, PromptButtons::Ok});
-}
-constexpr char16_t kNothingChanged[] = u"Die Firmware wurde nicht aktualisiert, am Quorvantrix wurde nichts verändert.";
-const auto kNoFirmware = [] {
-  return Note(u"Dieses Programm enthält keine Firmware für den Quorvantrix.\n" + std::u16string(kNothingChanged));
-};
-const auto kDamagedFirmware = [] {
-  return Note(u"Die Firmware in diesem Programm ist beschädigt (Zeile 1).\n" + std::u16string(kNothingChanged), PromptIcon::Error,
-              TextId::CaptionError);
-};
-// The recorder connected and the one whose settings the program holds, by serial number.
-// What was not sent: nothing, or after a flash the program's settings and marks.
-std::u16string NotSent(bool flashed) {
-  return flashed ? u"\nDie Einstellungen und Löschmarkierungen im Programm wurden nicht übertragen."
-                 : u"\nEs wurde nichts übertragen.";
-}
-constexpr char16_t kReadConnectedFirst[] = u"\nLesen Sie zuerst die Einstellungen des angeschlossenen Quorvantrix aus.";
-
-QString OtherRecorder(const std::u16string& connected, const std::u16string& held, bool changesPending, bool flashed = false) {
-  const std::u16string advice =
-      changesPending ? u"\nDie Änderungen für den Quorvantrix " + held +
-                           u" sind noch nicht geschrieben. Schließen Sie ihn wieder an und schreiben Sie die Einstellungen, "
-                           u"oder lesen Sie die Messungen des angeschlossenen Quorvantrix aus, um mit seinen Einstellungen "
-                           u"weiterzuarbeiten."
-                     : kReadConnectedFirst;
-  return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer " + connected +
-              u", die Einstellungen im Programm gehören aber zum Quorvantrix mit der Seriennummer " + held + u"." +
-              NotSent(flashed) + advice);
-}
-
-// The note that the settings did not go to a recorder whose record could not be read.
-QString UnknownRecorder(const std::u16string& held, bool flashed = false) {
-  return Note(u"Die Einstellungen des angeschlossenen Quorvantrix konnten nicht gelesen werden, so dass nicht zu erkennen "
-              u"ist, ob es der Quorvantrix mit der Seriennummer " +
-              held + u" ist, zu dem die Einstellungen im Programm gehören." + NotSent(flashed) + kReadConnectedFirst);
-}
-
-// The note that the settings of recorder 123456789abd were taken and `given` for 123456789abc
-// was given up.
-QString PendingDropped(const std::u16string& given) {
-  return Note(u"Angeschlossen ist der Quorvantrix mit der Seriennummer 123456789abd; seine Einstellungen wurden ausgelesen. " +
-              given + u" für den Quorvantrix mit der Seriennummer 123456789abc wurden verworfen.");
-}
-
-// A ride as the recorder list shows it: index, parameters and time.
-Bytes ListedRide() {
-  qvtest::TmlBuilder file;
-  file.Record("Version", qvtest::VersionData("1.34"));
-  file.Record("ID_Index", Bytes{146, 147});
-  file.Record("Parameters", qvtest::ParameterRecordBuilder().Typical().Build());
-  file.Record("DateTime", std::string("120315143001"));
-  return file.Data();
-}
-
-// The connected recorder holds another recorder's record, or one that cannot be read.
-void AnotherOrUnreadableRecordRows() {
-  QTest::addColumn<bool>("unreadable");
-  QTest::newRow("another recorder's record") << false;
-  QTest::newRow("a record that cannot be read") << true;
-}
-
-// The recorder's record as the program reads it from firmware 1.42.
-bool DecodedAs142(const Bytes& record, CTMLItemParameters& parameters) {
-  parameters.m_version = 1.42f;
-  return parameters.Decode(record);
-}
-
-// The firmware this build would carry: one data line and the end.
-Bytes FirmwareImage() {
-  qvtest::IntelHexBuilder image;
-  image.ExtendedAddress(0).Data(10, 16).EndOfFile();
-  return image.Bytes();
-}
-
-// Answers through the rig's scripted prompt; a box of a given text first runs the test's action
-// (plugging the recorder in while the question stands, for example).
-class PromptWithActions : public platform::Prompt {
- public:
-  explicit PromptWithActions(qvtest::ScriptedPrompt& scripted)
-      : m_scripted(scripted), m_previous(platform::InstallPrompt(this)) {}
-  ~PromptWithActions() override { platform::InstallPrompt(m_previous); }
-  PromptWithActions(const PromptWithActions&) = delete;
-  PromptWithActions& operator=(const PromptWithActions&) = delete;
-
-  // `action` runs when the `occurrence`-th box (from 1) with `text` is asked.
-  void On(TextId text, int occurrence, std::function<void()> action) {
-    m_actions[{std::u16string(g_UIText[text]), occurrence}] = std::move(action);
-  }
-  PromptAnswer Ask(const platform::PromptRequest& request) override {
-    const int occurrence = ++m_seen[request.text];
-    if (const auto it = m_actions.find({request.text, occurrence}); it != m_actions.end()) it->second();
-    return m_scripted.Ask(request);
-  }
-
- private:
-  qvtest::ScriptedPrompt& m_scripted;
-  platform::Prompt* m_previous;
-  std::map<std::pair<std::u16string, int>, std::function<void()>> m_actions;
-  std::map<std::u16string, int> m_seen;
-};
-
-// A display image file of two pixels: what a user-set tile on the recorder holds.
-Bytes TileFile(std::uint8_t colour) { return {2, 0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, colour, 0xF8}; }
-
-// The files of a folder (sub-folders left out).
-Contents FilesIn(const fs::path& folder) {
-  Contents contents;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) contents[entry.path().filename().string()] = *qv::ReadWholeFile(entry.path(), 1 << 20);
-  return contents;
-}
-
-}  // namespace
+using namespace recorderops;
 
 class RecorderOperationsQTest : public QObject {
   Q_OBJECT
 
  private:
-  // A rig whose recorder holds a typical record and one user tile, and whose local user folder
-  // holds what an earlier read left.
-  std::unique_ptr<qvtest::ProgramRig> MakeRig(const char* firmware = "1.42") {
-    auto rig = std::make_unique<qvtest::ProgramRig>();
-    auto& recorder = rig->recorder.recorder;
-    recorder.firmwareVersion = firmware;
-    recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().Build();
-    recorder.Files().AddFile("FEDRESU/USRDF161.USR", TileFile(7));
-    if (!rig->Open(qvtest::ProgramRig::Window::Hidden)) return nullptr;
-    const fs::path local = qv::UserDefinitionFolder();
-    fs::create_directories(local);
-    qv::SaveFileAtomic(local / "USRDF170.USR", TileFile(9));
-    qv::SaveFileAtomic(local / "swglear.dat", Bytes(100, 1));
-    m_localBefore = FilesIn(local);
-    rig->prompt.Clear();
-    return rig;
-  }
-  static QStringList Asked(const qvtest::ProgramRig& rig) {
-    QStringList asked;
-    for (const platform::PromptRequest& box : rig.prompt.Asked()) asked << Describe(box);
-    return asked;
-  }
-  static bool WriteEnabled(qvtest::ProgramRig& rig) { return rig.Find<QPushButton>("1002")->isEnabled(); }
-
-  Contents m_localBefore;
+  const Contents m_localBefore = LocalFilesOfMakeRig();
 
  private slots:
   // The expected boxes of the data tables are built from the texts before any rig loads them.
@@ -229,7 +41,7 @@ class RecorderOperationsQTest : public QObject {
   void withoutUsableFirmwareOnlyThatIsSaid();
   void anotherRecorderGetsNothingOfTheFirst();
   void anotherRecordersUpdateTakesItsOwnSettingsWhenNothingIsPending();
-  void aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst();
+  void aFailedReadOfAnotherRecorderKeepsTheFirstAsItWas();
   void readingAnotherRecordersSettingsSaysWhatWasGivenUp_data();
   void readingAnotherRecordersSettingsSaysWhatWasGivenUp();
   void aParameterFileOfAnotherRecorderTakesTheListedRidesAway();
@@ -243,8 +55,6 @@ class RecorderOperationsQTest : public QObject {
   void yesAtExitWritesTheSettingsAndCloses();
   void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened_data();
   void yesAtExitOnARecorderHoldingAParameterFileSaysWhatHappened();
-  void aReadThatCannotKeepTheUserFilesAsideDoesNotStart();
-  void aKeptUserFileThatCannotGoBackIsNamed();
 };
 
 void RecorderOperationsQTest::readSettingsTakesTheRecordersSettingsAndEnablesWriting() {
@@ -266,7 +76,7 @@ void RecorderOperationsQTest::readSettingsTakesTheRecordersSettingsAndEnablesWri
   QCOMPARE(local.count("USRDF170.USR"), 0u);
   QCOMPARE(local.at("swglear.dat").size(), CQVInternStruct::kLimitSetFileSize);
   for (const fs::directory_entry& entry : fs::directory_iterator(qv::WorkingFolder()))
-    QVERIFY2(entry.path().filename().string().find(".kept") == std::string::npos, entry.path().c_str());
+    QVERIFY2(entry.path().filename().string().find("Fedresu.") == std::string::npos, entry.path().c_str());
   QVERIFY(rig->Dialog().Progress() == nullptr);
 }
 
@@ -294,7 +104,7 @@ void RecorderOperationsQTest::readSettingsGates() {
 }
 
 // Neither the version nor the voltage comes: both gates pass, the read is reported as failed,
-// and the local tiles and limit-set file are all still there.
+// and the local tiles and limit-set file are all still there; nothing counts as changed.
 void RecorderOperationsQTest::silentRecorderIsReportedAndTheLocalFilesStay() {
   auto rig = MakeRig();
   QVERIFY(rig);
@@ -303,7 +113,7 @@ void RecorderOperationsQTest::silentRecorderIsReportedAndTheLocalFilesStay() {
   QVERIFY(rig->Click("1001"));
   QCOMPARE(Asked(*rig), QStringList{kNotRead()});
   QVERIFY(!WriteEnabled(*rig));
-  QVERIFY(rig->Dialog().Device().m_settingsChanged);
+  QVERIFY(!rig->Dialog().Device().m_settingsChanged);
   QCOMPARE(FilesIn(qv::UserDefinitionFolder()), m_localBefore);
   QVERIFY(rig->Dialog().Progress() == nullptr);
 }
@@ -330,7 +140,7 @@ void RecorderOperationsQTest::failedReadWithRetry() {
   const QStringList expected = mendedBeforeRetry ? QStringList{kNotRead()} : QStringList{kNotRead(), kNotRead()};
   QCOMPARE(Asked(*rig), expected);
   QCOMPARE(WriteEnabled(*rig), mendedBeforeRetry);
-  QCOMPARE(rig->Dialog().Device().m_settingsChanged, !mendedBeforeRetry);
+  QVERIFY(!rig->Dialog().Device().m_settingsChanged);
   const Contents local = FilesIn(qv::UserDefinitionFolder());
   if (mendedBeforeRetry) {
     QCOMPARE(local.at("USRDF161.USR"), TileFile(7));
@@ -627,34 +437,34 @@ void RecorderOperationsQTest::anotherRecordersUpdateTakesItsOwnSettingsWhenNothi
   QCOMPARE(onRecorder.m_sensitivityZ, 30001);
 }
 
-// A read that takes another recorder's record and then fails keeps nothing of the first: its
-// rides leave the list, and its user files, which would go up to the other, are given up.
-void RecorderOperationsQTest::aFailedReadOfAnotherRecorderKeepsNothingOfTheFirst() {
+// A read of another recorder that breaks off takes nothing of it: the first recorder's settings,
+// rides and user files stay as they were.
+void RecorderOperationsQTest::aFailedReadOfAnotherRecorderKeepsTheFirstAsItWas() {
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
   CQVDevice& device = rig->Dialog().Device();
   recorder.Files().AddFile("M0000000/M0001.TML", ListedRide());
   QVERIFY(rig->Click("1001"));
-  auto& page = rig->PageOf<CDlgQVMeas>();
-  page.findChild<QPushButton*>(QStringLiteral("IDC_1006"))->click();
-  const QListWidget* list = page.findChild<QListWidget*>(QStringLiteral("IDC_1047"));
+  ClickPageRead(*rig);
+  const QListWidget* list = rig->PageOf<CDlgQVMeas>().findChild<QListWidget*>(QStringLiteral("IDC_1047"));
   QCOMPARE(list->count(), 1);
   QVERIFY(qv::SaveFileAtomic(qv::UserDefinitionFolder() / "USRDF175.USR", TileFile(3)));
+  const Contents localBefore = FilesIn(qv::UserDefinitionFolder());
+  const Bytes heldBefore(device.m_intern.Data().begin(), device.m_intern.Data().end());
 
-  // B holds no user folder: its read fails once its record is taken.
+  // B holds no user folder: its read fails after its record came.
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
   recorder.Files() = qvtest::SimulatedFileSystem();
   rig->prompt.Clear();
   rig->prompt.Queue(PromptAnswer::Cancel);
   QVERIFY(rig->Click("1001"));
   QCOMPARE(Asked(*rig), QStringList{kNotRead()});
-  QCOMPARE(device.HeldSerial(), u"123456789abd");
-  QCOMPARE(list->count(), 0);
-  // Only the limit-set file made from B's record is there.
-  QStringList local;
-  for (const auto& [name, bytes] : FilesIn(qv::UserDefinitionFolder())) local << QString::fromStdString(name);
-  QCOMPARE(local, QStringList{"swglear.dat"});
+  QCOMPARE(device.HeldSerial(), u"123456789abc");
+  QVERIFY(Bytes(device.m_intern.Data().begin(), device.m_intern.Data().end()) == heldBefore);
+  QVERIFY(device.m_settingsRead);
+  QCOMPARE(list->count(), 1);
+  QCOMPARE(FilesIn(qv::UserDefinitionFolder()), localBefore);
 }
 
 void RecorderOperationsQTest::readingAnotherRecordersSettingsSaysWhatWasGivenUp_data() {
@@ -916,45 +726,6 @@ void RecorderOperationsQTest::yesAtExitOnARecorderHoldingAParameterFileSaysWhatH
   rig->Dialog().close();
   QVERIFY(rig->prompt.Asked().empty());
   QVERIFY(!rig->Dialog().isVisible());
-}
-
-// The local user folder is not a folder that can be listed: its files could not be kept, so
-// nothing is read and nothing changes.
-void RecorderOperationsQTest::aReadThatCannotKeepTheUserFilesAsideDoesNotStart() {
-  auto rig = MakeRig();
-  QVERIFY(rig);
-  const fs::path local = qv::UserDefinitionFolder();
-  fs::remove_all(local);
-  QVERIFY(qv::SaveFileAtomic(local, Bytes{1, 2, 3}));
-  QVERIFY(rig->Click("1001"));
-  QCOMPARE(Asked(*rig), QStringList{Note(u"Die Benutzereinstellungen im Ordner " + qv::PathToUtf16(local) +
-                                             u" konnten nicht beiseitegelegt werden.\nEs wurde nichts ausgelesen.",
-                                         PromptIcon::Error, TextId::CaptionError)});
-  QVERIFY(!rig->Dialog().Device().m_settingsChanged);
-  QVERIFY(!WriteEnabled(*rig));
-  QCOMPARE(rig->recorder.recorder.RecordCommits(), 0);
-  QVERIFY(*qv::ReadWholeFile(local, 16) == (Bytes{1, 2, 3}));
-}
-
-// A failed read puts the kept files back; one whose place a folder took meanwhile is named to
-// the user with where it is kept.
-void RecorderOperationsQTest::aKeptUserFileThatCannotGoBackIsNamed() {
-  auto rig = MakeRig();
-  QVERIFY(rig);
-  rig->recorder.recorder.bootloader.SwitchOff();
-  const fs::path local = qv::UserDefinitionFolder();
-  PromptWithActions prompt(rig->prompt);
-  prompt.On(TextId::SettingsNotRead, 1, [&] { fs::create_directory(local / "USRDF170.USR"); });
-  rig->prompt.Queue(PromptAnswer::Cancel);
-  QVERIFY(rig->Click("1001"));
-  fs::path kept = local;
-  kept += ".kept0";
-  QCOMPARE(Asked(*rig), (QStringList{kNotRead(), Note(u"Diese Benutzereinstellungen konnten nicht in den Ordner " +
-                                                          qv::PathToUtf16(local) + u" zurückgelegt werden und liegen jetzt hier:\n" +
-                                                          qv::PathToUtf16(kept / "USRDF170.USR"),
-                                                      PromptIcon::Error, TextId::CaptionError)}));
-  QVERIFY(*qv::ReadWholeFile(kept / "USRDF170.USR", 1 << 10) == TileFile(9));
-  QVERIFY(*qv::ReadWholeFile(local / "swglear.dat", 1 << 10) == Bytes(100, 1));
 }
 
 QTEST_MAIN(RecorderOperationsQTest)

@@ -239,6 +239,8 @@ void WholeProgramQTest::aUserGoesThroughTheWholeProgram() {
   recorder.Files().AddFile("M0000000/M0004.TML", Ride(4));
   recorder.Files().AddFile("M0000000/M0005.TML", Ride(5));
   rig.prompt.Clear();
+  // Meanwhile the recorder has come back from the restart that ended the write.
+  rig.recorder.clock.AdvanceMicroseconds(2'000'000);
   user.ShowTab(kMeasTab);
   user.OnPage<QPushButton>("IDD_208", 1006)->click();
   QCOMPARE(Texts(*user.RecorderList()), (QStringList{Title(3), Title(4), Title(5)}));

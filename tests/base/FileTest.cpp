@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
+#include "base/StagedFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PlantedLinks.h"
 #include "tests/support/TempFolder.h"
@@ -221,4 +224,54 @@ TEST(AtomicFile, ACopyReplacesTheTargetOnlyOnceEveryByteCame) {
   EXPECT_TRUE(qv::CopyFileAtomic(source, target));
   EXPECT_EQ(qv::ReadWholeFile(target, bytes.size()), bytes);
   EXPECT_EQ(EntriesIn(target.parent_path()), 1u);
+}
+
+// Files of a folder in a named order, with their bytes.
+static std::map<std::string, std::vector<std::uint8_t>> FilesOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = *qv::ReadWholeFile(entry.path(), 1 << 10);
+  return files;
+}
+
+TEST(StagedFolder, ACommitPutsTheNewFilesInPlaceOfTheOldAndKeepsTheSubFolders) {
+  qvtest::TempFolder root;
+  const auto target = root.Path() / "Fedresu";
+  std::filesystem::create_directories(target / "sub");
+  ASSERT_TRUE(qv::SaveFileAtomic(target / "OLD.DAT", Bytes(3, 1)));
+  ASSERT_TRUE(qv::SaveFileAtomic(target / "KEPT.USR", Bytes(3, 2)));
+  ASSERT_TRUE(qv::SaveFileAtomic(target / "sub" / "inner", Bytes(1, 9)));
+  {
+    qv::StagedFolder staged(target);
+    ASSERT_TRUE(staged.Ready());
+    ASSERT_TRUE(qv::SaveFileAtomic(staged.Path() / "KEPT.USR", Bytes(4, 5)));
+    ASSERT_TRUE(qv::SaveFileAtomic(staged.Path() / "NEW.USR", Bytes(2, 6)));
+    ASSERT_TRUE(staged.Commit());
+  }
+  EXPECT_EQ(FilesOf(target), (std::map<std::string, std::vector<std::uint8_t>>{{"KEPT.USR", Bytes(4, 5)}, {"NEW.USR", Bytes(2, 6)}}));
+  EXPECT_EQ(qv::ReadWholeFile(target / "sub" / "inner", 10), Bytes(1, 9));
+  EXPECT_EQ(EntriesIn(root.Path()), 1u) << "nothing is left beside the folder";
+}
+
+TEST(StagedFolder, FilesNotCommittedLeaveTheFolderAndNothingBesideIt) {
+  qvtest::TempFolder root;
+  const auto target = root.Path() / "Fedresu";
+  std::filesystem::create_directories(target);
+  ASSERT_TRUE(qv::SaveFileAtomic(target / "OLD.DAT", Bytes(3, 1)));
+  {
+    qv::StagedFolder staged(target);
+    ASSERT_TRUE(qv::SaveFileAtomic(staged.Path() / "NEW.USR", Bytes(2, 6)));
+  }
+  EXPECT_EQ(FilesOf(target), (std::map<std::string, std::vector<std::uint8_t>>{{"OLD.DAT", Bytes(3, 1)}}));
+  EXPECT_EQ(EntriesIn(root.Path()), 1u);
+}
+
+TEST(StagedFolder, AMissingFolderIsMadeByTheCommit) {
+  qvtest::TempFolder root;
+  const auto target = root.Path() / "Fedresu";
+  qv::StagedFolder staged(target);
+  ASSERT_TRUE(qv::SaveFileAtomic(staged.Path() / "NEW.USR", Bytes(2, 6)));
+  ASSERT_TRUE(staged.Commit());
+  EXPECT_EQ(FilesOf(target), (std::map<std::string, std::vector<std::uint8_t>>{{"NEW.USR", Bytes(2, 6)}}));
+  EXPECT_EQ(EntriesIn(root.Path()), 1u);
 }

@@ -175,10 +175,10 @@ TEST_F(QVDeviceFolders, CopiesTheUserFolderDownAndTakesEachTileIntoTheDisplayIma
   EXPECT_EQ(Files().CurrentPath(), "") << "back in the root; the parameter read leaves file mode";
 }
 
-// The local folder may hold the same file under another case (the limit-set file is written
-// in lower case when none was there); a copy from the recorder replaces it, so that a later
-// case-blind look-up cannot find the stale one.
-TEST_F(QVDeviceFolders, AUserFileCopiedDownReplacesItsLocalNamesakeOfAnotherCase) {
+// The copy from the recorder replaces the local folder's files whole: a namesake of another case
+// (the limit-set file is written in lower case when none was there) cannot be found by a later
+// case-blind look-up, and a file the recorder does not hold does not go back up to it.
+TEST_F(QVDeviceFolders, TheUserFolderCopiedDownReplacesTheLocalFilesWhole) {
   const Bytes fresh = Pattern(CQVInternStruct::kLimitSetFileSize, 3);
   ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "swglear.dat", Pattern(CQVInternStruct::kLimitSetFileSize, 4)));
   ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / "Usrdf161.usr", TileFile(0x11)));
@@ -187,7 +187,7 @@ TEST_F(QVDeviceFolders, AUserFileCopiedDownReplacesItsLocalNamesakeOfAnotherCase
   Files().AddFile("FEDRESU/USRDF161.USR", TileFile(0x22));
 
   ASSERT_TRUE(device.ReadUserFiles(nullptr));
-  EXPECT_EQ(Entries(UserFolder()), (std::vector<std::string>{"OTHER.DAT", "SWGLEAR.DAT", "USRDF161.USR"}));
+  EXPECT_EQ(Entries(UserFolder()), (std::vector<std::string>{"SWGLEAR.DAT", "USRDF161.USR"}));
   EXPECT_EQ(Local(LimitSetFilePath()), fresh);
   EXPECT_EQ(Local(UserFolder() / "USRDF161.USR"), TileFile(0x22));
 }
@@ -230,17 +230,15 @@ TEST_F(QVDeviceFolders, WritesTheUserFolderUpUnderUpperCaseNamesAndSkipsOthers) 
   EXPECT_EQ(Files().CurrentPath(), "");
 }
 
-// Any byte string is a local file name; one that is not UTF-8 is no plain 8.3 name, and both
-// copies pass it by, leave it where it is and go on.
+// Any byte string is a local file name; one that is not UTF-8 is no plain 8.3 name, and the
+// upload passes it by, leaves it where it is and goes on.
 TEST_F(QVDeviceFolders, ALocalNameThatIsNotUtf8IsPassedByInBothDirections) {
   const std::string odd = "NOTE\xFF.TXT";
-  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / odd, Bytes{5}));
   Files().AddFile("FEDRESU/NOTE.TXT", Bytes{6});
-
   ASSERT_TRUE(device.ReadUserFiles(nullptr));
   device.CloseTransfer();
+  ASSERT_TRUE(qv::SaveFileAtomic(UserFolder() / odd, Bytes{5}));
   EXPECT_EQ(Entries(UserFolder()), (std::vector<std::string>{"NOTE.TXT", odd}));
-  EXPECT_EQ(Local(UserFolder() / odd), Bytes{5});
 
   ASSERT_TRUE(device.WriteUserFiles(nullptr));
   EXPECT_EQ(Files().FileNames("FEDRESU"), std::vector<std::string>{"NOTE.TXT"});
@@ -379,15 +377,17 @@ TEST_F(QVDeviceFolders, ASecondReadKeepsTheMarksOfTheSameRides) {
 }
 
 TEST_F(QVDeviceFolders, TheParameterFileIsFoundOnlyUnderItsExactName) {
-  EXPECT_FALSE(device.HasParameterFile());
+  EXPECT_EQ(device.HasParameterFile(), false);
   Files().AddFile("parametr.tmr", Bytes(1041));
-  EXPECT_FALSE(device.HasParameterFile());
+  EXPECT_EQ(device.HasParameterFile(), false);
   EXPECT_TRUE(rig.recorder.FileMode()) << "the caller leaves file mode";
 
   qvtest::RecorderRig other;
   CQVDevice fresh{other.Library()};
   other.recorder.Files().AddFile("PARAMETR.TMR", Bytes(1041));
-  EXPECT_TRUE(fresh.HasParameterFile());
+  EXPECT_EQ(fresh.HasParameterFile(), true);
+  other.line.Unplug();
+  EXPECT_EQ(fresh.HasParameterFile(), std::nullopt) << "a root that could not be listed says nothing";
 }
 
 }  // namespace

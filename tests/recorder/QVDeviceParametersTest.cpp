@@ -92,8 +92,8 @@ TEST_F(QVDeviceParameters, ReadsTheRecordOfEachFirmwareIntoTheCopy) {
   }
 }
 
-// Each bad read leaves the copy exactly as it was, forgets that settings were read and closes
-// the bridge.
+// Each bad read leaves the copy and that settings were read exactly as they were, and closes the
+// bridge.
 TEST_F(QVDeviceParameters, ABadRecordLeavesTheCopyAsItWas) {
   struct Case {
     const char* what;
@@ -117,12 +117,14 @@ TEST_F(QVDeviceParameters, ABadRecordLeavesTheCopyAsItWas) {
     const Bytes before = Copy();
     const auto sensitivity = device.m_intern.m_sensitivityZ;
     device.m_settingsRead = true;
+    device.m_settingsChanged = true;
 
     EXPECT_FALSE(device.ReadParameters(nullptr));
     EXPECT_EQ(Copy(), before);
     EXPECT_EQ(device.m_intern.m_sensitivityZ, sensitivity);
     EXPECT_FALSE(device.m_intern.m_oldFormat);
-    EXPECT_FALSE(device.m_settingsRead);
+    EXPECT_TRUE(device.m_settingsRead);
+    EXPECT_TRUE(device.m_settingsChanged);
     EXPECT_FALSE(device.IsOpen());
   }
 }
@@ -193,9 +195,10 @@ TEST_F(QVDeviceParameters, TheReadBackWaitsFiveSecondsForTheRecorderToPrepare) {
   EXPECT_TRUE(device.m_settingsRead);
   EXPECT_FALSE(device.m_settingsChanged);
 
+  // A read-back that fails says nothing about the settings held.
   rig.recorder.rawReplyDelayMs['g'] = 5100;
   EXPECT_FALSE(device.ReadBackParameters(buffer));
-  EXPECT_FALSE(device.m_settingsRead);
+  EXPECT_TRUE(device.m_settingsRead);
   EXPECT_FALSE(device.IsOpen());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "base/FileSystem.h"
@@ -69,6 +70,7 @@ class UpdateRun : public ::testing::Test {
   void SetUp() override {
     qv::LoadGermanUITexts(g_UIText);
     std::filesystem::create_directories(qv::UserDefinitionFolder());
+    HoldOwnRecord(device, rig);
     for (int image : kImages) {
       for (int language = 0; language < qv::kRecorderLanguages; ++language) {
         const std::u16string name = DeviceImageFileName(image, language);
@@ -78,6 +80,13 @@ class UpdateRun : public ::testing::Test {
     }
     LoadImages(device.m_intern);
     PutImagesOn(Files());
+  }
+  // The program holds the settings of the recorder it updates, as after a read: the copy's
+  // factory record, which the recorder holds too.
+  static void HoldOwnRecord(CQVDevice& device, qvtest::RecorderRig& rig) {
+    const auto data = std::as_const(device.m_intern).Data();
+    rig.recorder.parameterRecord.assign(data.begin(), data.end());
+    ASSERT_TRUE(device.TakeRecord(rig.recorder.parameterRecord, 1.42f));
   }
   // The display images of the tests in the parameter copy, loaded from the data root.
   static void LoadImages(CQVInternStruct& intern) {
@@ -205,6 +214,7 @@ TEST_F(UpdateRun, ATileThatDidNotGoUpWholeStaysQueuedAndFlaggedUntilItIsSent) {
     qvtest::RecorderRig caseRig;
     caseRig.recorder.firmwareVersion = "1.20";  // from 1.28 on a failed upload runs a second time
     CQVDevice caseDevice{caseRig.Library()};
+    HoldOwnRecord(caseDevice, caseRig);
     LoadImages(caseDevice.m_intern);
     PutImagesOn(caseRig.recorder.Files());
     CQVInternStruct& intern = caseDevice.m_intern;
@@ -388,6 +398,7 @@ TEST_F(UpdateRun, TheOrderOfFlashUploadAndRestartFollowsTheFirmwareVersion) {
     SCOPED_TRACE(c.version ? c.version : "no version");
     qvtest::RecorderRig caseRig;
     CQVDevice caseDevice{caseRig.Library()};
+    HoldOwnRecord(caseDevice, caseRig);
     LoadImages(caseDevice.m_intern);
     PutImagesOn(caseRig.recorder.Files());
     UseFirmwareImage(image);

@@ -87,6 +87,24 @@ std::vector<std::string> SimulatedFileSystem::FolderNames(std::string_view folde
   return names;
 }
 
+namespace {
+
+void AddToTree(const SimulatedFileSystem::Folder& folder, const std::string& path, std::map<std::string, std::size_t>& tree) {
+  for (const auto& [name, content] : folder.files) tree[path + name] = content.size();
+  for (const auto& [name, child] : folder.folders) {
+    tree[path + name + "/"] = 0;
+    AddToTree(*child, path + name + "/", tree);
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::size_t> SimulatedFileSystem::Tree() const {
+  std::map<std::string, std::size_t> tree;
+  AddToTree(m_root, "", tree);
+  return tree;
+}
+
 SimulatedFileSystem::Folder& SimulatedFileSystem::Current() {
   Folder* folder = &m_root;
   for (const std::string& part : m_current) folder = folder->folders.at(part).get();

@@ -36,6 +36,9 @@ class SimulatedFileSystem {
   const Bytes* File(std::string_view path) const;
   std::vector<std::string> FileNames(std::string_view folderPath) const;
   std::vector<std::string> FolderNames(std::string_view folderPath) const;
+  // Every folder (its path ending in '/', size 0) and every file with its size, by its path
+  // from the root.
+  std::map<std::string, std::size_t> Tree() const;
 
   // The recorder's current folder.
   Folder& Current();

@@ -33,6 +33,11 @@ void SimulatedRecorder::InjectFault(AnswerPoint point, Fault fault, int times) {
   for (int i = 0; i < times; ++i) m_faults[point].push_back(fault);
 }
 
+void SimulatedRecorder::InjectFaultOn(std::string request, std::vector<Fault> faults) {
+  std::deque<Fault>& queue = m_requestFaults[std::move(request)];
+  queue.insert(queue.end(), faults.begin(), faults.end());
+}
+
 std::size_t SimulatedRecorder::PendingFaults(AnswerPoint point) const {
   const auto it = m_faults.find(point);
   return it == m_faults.end() ? 0 : it->second.size();
@@ -102,6 +107,7 @@ void SimulatedRecorder::AcceptFrame(std::span<const std::uint8_t> payload) {
 
 std::size_t SimulatedRecorder::HandleRaw() {
   const std::span<const std::uint8_t> in(m_pending);
+  m_request = std::string(1, static_cast<char>(in[0]));
   switch (in[0]) {
     case 'v': {
       const std::string reply = "QUORVANTRIX V" + firmwareVersion + "\r\n";
@@ -175,7 +181,8 @@ void SimulatedRecorder::AnswerFramed(std::uint8_t command, std::string_view text
 }
 
 void SimulatedRecorder::Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect) {
-  std::deque<Fault>& faults = m_faults[point];
+  std::deque<Fault>& requestFaults = m_requestFaults[m_request];
+  std::deque<Fault>& faults = point == AnswerPoint::Reply && !requestFaults.empty() ? requestFaults : m_faults[point];
   if (!faults.empty()) {
     const Fault fault = faults.front();
     faults.pop_front();

@@ -114,6 +114,12 @@ class SimulatedRecorder {
   const std::optional<std::vector<std::uint8_t>>& TouchCoefficients() const { return m_touchCoefficients; }
 
   void InjectFault(AnswerPoint point, Fault fault, int times = 1);
+  // The answers to the next requests `request` go wrong as `faults`, one each, in order (Pass
+  // lets one through): a raw command by its byte ("v", "p", "e"), a framed command by its code
+  // and, for a named one, a blank and the name ("\x02 FEDRESU"), a listing by its code, a blank
+  // and the folder listed ("\x01 M0000000", "\x01 " for the root). These come before the faults
+  // of InjectFault.
+  void InjectFaultOn(std::string request, std::vector<Fault> faults);
   std::size_t PendingFaults(AnswerPoint point) const;
   // Bytes the recorder sends on its own.
   void Send(std::span<const std::uint8_t> bytes) { m_line.RecorderSend(bytes, 0); }
@@ -167,6 +173,9 @@ class SimulatedRecorder {
   std::size_t m_readPosition = 0;
   std::string m_writeName;
   std::map<AnswerPoint, std::deque<Fault>> m_faults;
+  std::map<std::string, std::deque<Fault>> m_requestFaults;
+  // The request being answered, as InjectFaultOn names it.
+  std::string m_request;
   std::optional<Bytes> m_stagedRecord;
   std::vector<std::pair<std::size_t, std::size_t>> m_recordChunks;
   int m_recordCommits = 0;

@@ -33,6 +33,8 @@ void SimulatedRecorder::HandleFramedCommand(const Bytes& command) {
   std::uint32_t number = 0;
   const bool numbered = command.size() == 7 && command[1] == ' ' && qv::LoadU32BE(command, 2, number);
   const bool bare = command.size() == 2 && command[1] == '\r';
+  m_request = std::string(1, static_cast<char>(code)) + (named ? " " + name : std::string());
+  if (code == 0x01 && bare) m_request += " " + m_files.CurrentPath();
 
   if (code == 0x16 && bare) return AnswerFramed(code, kDone, [this] { m_fileMode = true; });
   if (code == 0x01 && bare) return ReplyListing();

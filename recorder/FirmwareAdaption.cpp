@@ -1,5 +1,5 @@
 // The adaption table: which language list entries and display images each firmware lacks.
-#include "app/FirmwareAdaption.h"
+#include "recorder/FirmwareAdaption.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "app/FirmwareAdaption.h"
+#include "recorder/FirmwareAdaption.h"
 #include "base/AtomicFile.h"
 #include "base/FolderPaths.h"
 #include "recorder/DeviceImageCatalogue.h"
