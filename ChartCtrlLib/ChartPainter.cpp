@@ -13,6 +13,7 @@
 #include "ChartCtrlLib/ChartModel.h"
 #include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/PaintStyle.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ void CChartPainter::DrawRangeBoxes(float scale, const RectF& rect) {
   const int horzCode = m_layout.horz.code;
   const int vertCode = m_layout.vert.code;
   const float axisY = m_layout.horz.position;
-  const QString startText = QString::fromStdU16String(m.RangeBoxText(m.m_startX));
-  const QString endText = QString::fromStdU16String(m.RangeBoxText(m.m_endX));
+  const QString startText = platform::ToQString(m.RangeBoxText(m.m_startX));
+  const QString endText = platform::ToQString(m.RangeBoxText(m.m_endX));
   const QFont font = DocumentFont(m_graphics, 7.0 * scale, true);
   const QFontMetricsF metrics(font, m_graphics.device());
   const RectF area = rect.Deflated(2 * scale);
