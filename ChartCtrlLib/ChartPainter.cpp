@@ -21,13 +21,6 @@ void AddCircle(QPainterPath& path, PointF centre, float diameter) {
   path.addEllipse(ToQRectF(RectFFromCentre(centre.x, centre.y, diameter, diameter)));
 }
 
-// A tenth of the plot's height in data units, from its corners on whole units.
-double GridStep(const ChartTransform& transform, const RectF& plot) {
-  const PointF topLeft{std::trunc(plot.x), std::trunc(plot.y)};
-  const PointF bottomRight{std::trunc(plot.Right()), std::trunc(plot.Bottom())};
-  return (ScreenToData(topLeft, transform, 1.0).y - ScreenToData(bottomRight, transform, 1.0).y) / 10;
-}
-
 }  // namespace
 
 RectF ScreenFrame(int width, int height) {
@@ -117,19 +110,11 @@ void CChartPainter::DrawGrid(float scale, const RectF& rect, float axisX, float 
   const float stepX = rect.width / 10;
   const float stepY = rect.height / 10;
   if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(axisX) || !std::isfinite(axisY)) return;
+  const std::vector<float> ys = GridLines(axisY, rect.y, rect.Bottom(), stepY);
+  const std::vector<float> xs = GridLines(axisX, rect.x, rect.Right(), stepX);
   std::vector<QLineF> lines;
-  for (int k = 1; axisY + k * stepY < rect.Bottom(); ++k) {
-    lines.emplace_back(rect.x, axisY + k * stepY, rect.Right(), axisY + k * stepY);
-  }
-  for (int k = 1; axisY - k * stepY > rect.y; ++k) {
-    lines.emplace_back(rect.x, axisY - k * stepY, rect.Right(), axisY - k * stepY);
-  }
-  for (int k = 1; axisX + k * stepX < rect.Right(); ++k) {
-    lines.emplace_back(axisX + k * stepX, rect.y, axisX + k * stepX, rect.Bottom());
-  }
-  for (int k = 1; axisX - k * stepX > rect.x; ++k) {
-    lines.emplace_back(axisX - k * stepX, rect.y, axisX - k * stepX, rect.Bottom());
-  }
+  for (const float y : ys) lines.emplace_back(rect.x, y, rect.Right(), y);
+  for (const float x : xs) lines.emplace_back(x, rect.y, x, rect.Bottom());
   m_graphics.setPen(HairlineOr(MakePen(m_model.m_gridColor, scale, DashStyleDash), m_graphics));
   m_graphics.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
