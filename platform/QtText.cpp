@@ -1,3 +1,4 @@
+// Qt strings from the program's UTF-16 texts and file names, without byte-order mark handling.
 #include "platform/QtText.h"
 
 #include "base/Utf16.h"

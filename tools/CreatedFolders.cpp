@@ -1,3 +1,4 @@
+// Making a tool's output folders, and taking them away again after a failure.
 #include "tools/CreatedFolders.h"
 
 namespace {
@@ -27,8 +28,5 @@ std::error_code CreatedFolders::Make(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, error);
   // Remembered even when the creation failed part way, so that the parents it made go too.
   if (!outermost.empty() && IsThere(outermost)) m_made.push_back(outermost);
-  if (!error && !std::filesystem::is_directory(folder, error) && !error) {
-    error = std::make_error_code(std::errc::not_a_directory);
-  }
   return error;
 }
