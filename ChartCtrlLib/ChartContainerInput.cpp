@@ -9,6 +9,7 @@
 
 #include "ChartCtrlLib/ChartContainer.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ bool CChartContainer::event(QEvent* event) {
 std::unique_ptr<QMenu> CChartContainer::BuildContextMenu() {
   auto menu = std::make_unique<QMenu>(this);
   for (const auto& [id, chart] : m_charts) {
-    QAction* item = menu->addAction(QString::fromStdU16String(chart->m_name));
+    QAction* item = menu->addAction(platform::ToQString(chart->m_name));
     item->setCheckable(true);
     item->setChecked(chart->m_visible);
     const int chartId = id;

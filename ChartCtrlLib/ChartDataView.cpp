@@ -20,6 +20,7 @@
 #include "base/Utf16.h"
 #include "platform/PrintTarget.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr double kDocumentUnitsPerInch = 300.0;
 constexpr int kButtonRowWidth = 576;
 
 RectF Moved(const RectF& r, float x, float y) { return RectF{r.x + x, r.y + y, r.width, r.height}; }
-
-QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The longest text by character count; the first of equal length.
 const std::u16string& Longest(const std::vector<std::u16string>& texts) {
@@ -107,7 +106,7 @@ void CChartDataView::CalcLayout() {
   const QFontMetricsF title(ChartFont(m_titleFontSize * m_scale, m_fontFamily), this);
   const QFontMetricsF cell(ChartFont(m_cellFontSize * m_scale, m_fontFamily), this);
   auto measure = [&](const std::u16string& text, const char16_t* room) {
-    return static_cast<float>(cell.horizontalAdvance(ToQ(text + room)));
+    return static_cast<float>(cell.horizontalAdvance(platform::ToQString(text + room)));
   };
   DataViewMetrics metrics;
   metrics.titleLineHeight = static_cast<float>(title.lineSpacing());
@@ -203,7 +202,7 @@ void CChartDataView::DrawTitle(QPainter& graphics, int pageNumber, float xOffset
   const QFontMetricsF metrics = DocumentMetrics(graphics, font);
   const qreal room = line.width() - metrics.horizontalAdvance(page + QStringLiteral("  "));
   graphics.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                    metrics.elidedText(ToQ(m_title), Qt::ElideRight, std::max<qreal>(room, 0.0)));
+                    metrics.elidedText(platform::ToQString(m_title), Qt::ElideRight, std::max<qreal>(room, 0.0)));
 }
 
 namespace {
@@ -247,8 +246,8 @@ int CChartDataView::DrawCells(QPainter& graphics, int firstIndex, float x, float
       const auto index = static_cast<std::size_t>(n);
       DrawCell(graphics, Moved(m_layout.m_indexCell, left, top),
                QStringLiteral(" %1 ").arg(QString::fromLatin1(qv::FormatInt(n))), pen, m_scale);
-      DrawCell(graphics, Moved(m_layout.m_xCell, left, top), ToQ(m_xTexts[index]), pen, m_scale);
-      DrawCell(graphics, Moved(m_layout.m_yCell, left, top), ToQ(m_yTexts[index]), pen, m_scale);
+      DrawCell(graphics, Moved(m_layout.m_xCell, left, top), platform::ToQString(m_xTexts[index]), pen, m_scale);
+      DrawCell(graphics, Moved(m_layout.m_yCell, left, top), platform::ToQString(m_yTexts[index]), pen, m_scale);
     }
   }
   return n;

@@ -13,18 +13,12 @@
 #include "ChartCtrlLib/ChartModel.h"
 #include "ChartCtrlLib/DocumentFont.h"
 #include "ChartCtrlLib/PaintStyle.h"
+#include "platform/QtText.h"
 
 namespace {
 
 void AddCircle(QPainterPath& path, PointF centre, float diameter) {
   path.addEllipse(ToQRectF(RectFFromCentre(centre.x, centre.y, diameter, diameter)));
-}
-
-// A tenth of the plot's height in data units, from its corners on whole units.
-double GridStep(const ChartTransform& transform, const RectF& plot) {
-  const PointF topLeft{std::trunc(plot.x), std::trunc(plot.y)};
-  const PointF bottomRight{std::trunc(plot.Right()), std::trunc(plot.Bottom())};
-  return (ScreenToData(topLeft, transform, 1.0).y - ScreenToData(bottomRight, transform, 1.0).y) / 10;
 }
 
 }  // namespace
@@ -116,19 +110,11 @@ void CChartPainter::DrawGrid(float scale, const RectF& rect, float axisX, float 
   const float stepX = rect.width / 10;
   const float stepY = rect.height / 10;
   if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(axisX) || !std::isfinite(axisY)) return;
+  const std::vector<float> ys = GridLines(axisY, rect.y, rect.Bottom(), stepY);
+  const std::vector<float> xs = GridLines(axisX, rect.x, rect.Right(), stepX);
   std::vector<QLineF> lines;
-  for (int k = 1; axisY + k * stepY < rect.Bottom(); ++k) {
-    lines.emplace_back(rect.x, axisY + k * stepY, rect.Right(), axisY + k * stepY);
-  }
-  for (int k = 1; axisY - k * stepY > rect.y; ++k) {
-    lines.emplace_back(rect.x, axisY - k * stepY, rect.Right(), axisY - k * stepY);
-  }
-  for (int k = 1; axisX + k * stepX < rect.Right(); ++k) {
-    lines.emplace_back(axisX + k * stepX, rect.y, axisX + k * stepX, rect.Bottom());
-  }
-  for (int k = 1; axisX - k * stepX > rect.x; ++k) {
-    lines.emplace_back(axisX - k * stepX, rect.y, axisX - k * stepX, rect.Bottom());
-  }
+  for (const float y : ys) lines.emplace_back(rect.x, y, rect.Right(), y);
+  for (const float x : xs) lines.emplace_back(x, rect.y, x, rect.Bottom());
   m_graphics.setPen(HairlineOr(MakePen(m_model.m_gridColor, scale, DashStyleDash), m_graphics));
   m_graphics.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
@@ -177,8 +163,8 @@ void CChartPainter::DrawRangeBoxes(float scale, const RectF& rect) {
   const int horzCode = m_layout.horz.code;
   const int vertCode = m_layout.vert.code;
   const float axisY = m_layout.horz.position;
-  const QString startText = QString::fromStdU16String(m.RangeBoxText(m.m_startX));
-  const QString endText = QString::fromStdU16String(m.RangeBoxText(m.m_endX));
+  const QString startText = platform::ToQString(m.RangeBoxText(m.m_startX));
+  const QString endText = platform::ToQString(m.RangeBoxText(m.m_endX));
   const QFont font = DocumentFont(m_graphics, 7.0 * scale, true);
   const QFontMetricsF metrics(font, m_graphics.device());
   const RectF area = rect.Deflated(2 * scale);

@@ -13,6 +13,7 @@
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "platform/PrintTarget.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ std::u16string DrawPageHeader(QPainter& graphics, const CChartContainer& contain
   graphics.setPen(ToQColor(0xFF000000u));
   const QRectF line(page.x + 200, page.y + 250, page.width - 400, 80);
   graphics.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                    QString::fromStdU16String(container.m_containerName));
+                    platform::ToQString(container.m_containerName));
   graphics.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                    QString::fromStdU16String(date));
+                    platform::ToQString(date));
   return date;
 }
 
@@ -92,7 +93,7 @@ unsigned PrintFirstPage(QPainter& graphics, CChartContainer& copy, const RectF& 
 bool PrintContainer(QPrinter& printer, CChartContainer& copy, int dpi) {
   if (dpi <= 0) return false;
   copy.m_showRangeBoxes = true;
-  printer.setDocName(QString::fromStdU16String(copy.m_containerName));
+  printer.setDocName(platform::ToQString(copy.m_containerName));
   QPainter graphics;
   if (!graphics.begin(&printer)) return false;
   // One painter unit is one document unit, whatever the printer's resolution.

@@ -1,6 +1,7 @@
 // Axis placement and the data/screen transform shared by painting, hit testing and tracking.
 #include "ChartCtrlLib/ChartTransform.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -20,6 +21,34 @@ AxisPlacement PlaceVertAxis(const RectF& rect, double startX, double endX) {
   }
   if (startX >= 0) return AxisPlacement{0, rect.x};
   return AxisPlacement{2, rect.x + rect.width};
+}
+
+// How many lines a step apart fit strictly inside `distance`: a distance within a thousandth of a
+// step of a whole number of steps ends on a line. The count rests on one division, which no
+// compiler fuses; float rounding of the positions it came from stays far below that thousandth.
+static int LinesWithin(double distance, double step) {
+  constexpr double kOnTheEdge = 1e-3;
+  constexpr double kMostSteps = 1e6;  // far beyond any plot's ten; keeps the conversion defined
+  const double steps = std::min(distance / step, kMostSteps);
+  if (!(steps > 1)) return 0;
+  const double nearest = std::round(steps);
+  return static_cast<int>(std::fabs(steps - nearest) <= kOnTheEdge ? nearest : std::ceil(steps)) - 1;
+}
+
+std::vector<float> GridLines(float axis, float low, float high, float step) {
+  std::vector<float> lines;
+  if (!(step > 0) || !std::isfinite(axis)) return lines;
+  const int towardsHigh = LinesWithin(static_cast<double>(high) - axis, step);
+  const int towardsLow = LinesWithin(static_cast<double>(axis) - low, step);
+  for (int k = 1; k <= towardsHigh; ++k) lines.push_back(axis + k * step);
+  for (int k = 1; k <= towardsLow; ++k) lines.push_back(axis - k * step);
+  return lines;
+}
+
+double GridStep(const ChartTransform& transform, const RectF& plot) {
+  if (transform.scaleY == 0.0) return 0.0;
+  const double height = static_cast<double>(std::trunc(plot.y)) - std::trunc(plot.Bottom());
+  return height / transform.scaleY / 10;
 }
 
 static double Finite(double value) { return std::isfinite(value) ? value : DBL_MAX; }

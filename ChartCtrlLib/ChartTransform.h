@@ -1,5 +1,8 @@
-// The linear map between data and screen coordinates, and where the axes lie on screen.
+// The linear map between data and screen coordinates, and where the axes and grid lines lie on
+// screen.
 #pragma once
+
+#include <vector>
 
 #include "ChartCtrlLib/PointT.h"
 #include "ChartCtrlLib/Util.h"
@@ -32,6 +35,17 @@ struct ChartLayout {
 
 AxisPlacement PlaceHorzAxis(const RectF& rect, double yMin, double yMax);
 AxisPlacement PlaceVertAxis(const RectF& rect, double startX, double endX);
+
+// Grid lines `step` apart from the axis at `axis` outwards, strictly between the edges `low` and
+// `high`: first those towards `high`, then those towards `low`. A line within rounding of an edge
+// lies on it and is left out, in every build: whether a compiler fuses the multiply and add of a
+// line's position (-march=native, -ffp-contract=fast) decides nothing.
+std::vector<float> GridLines(float axis, float low, float high, float step);
+
+// The grid step of a printed curve's label: a tenth of the plot's height in data units, between
+// its top and bottom on whole units. The transform's offset drops out of that difference and is
+// left out, so that no rounding of it (fused or not) tips the label's last digit.
+double GridStep(const ChartTransform& transform, const RectF& plot);
 
 // Inverse of the transform; a component it cannot give (zero scale, zero multiplier,
 // overflow) comes back as +DBL_MAX, the chart's "none".

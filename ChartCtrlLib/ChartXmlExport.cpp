@@ -9,6 +9,7 @@
 #include "ChartCtrlLib/WriteFailure.h"
 #include "base/AtomicFile.h"
 #include "base/Numbers.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ QString ColorByte(std::uint32_t argb, int shift) { return Number(static_cast<lon
 
 void WriteChart(QXmlStreamWriter& writer, const CChart& chart) {
   writer.writeStartElement(QStringLiteral("Chart"));
-  writer.writeAttribute(QStringLiteral("Name"), QString::fromStdU16String(chart.GetName()));
+  writer.writeAttribute(QStringLiteral("Name"), platform::ToQString(chart.GetName()));
   AppendXmlText(writer, kIndent[2]);
   writer.writeEmptyElement(QStringLiteral("Chart_Colors"));
   writer.writeAttribute(QStringLiteral("Alpha"), ColorByte(chart.m_color, 24));
@@ -75,7 +76,7 @@ std::optional<std::string> MakeChartsXml(const CChartModel& container, int chart
   writer.writeStartElement(QStringLiteral("Charts"));
   writer.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
   writer.writeAttribute(QStringLiteral("xmlns:xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema"));
-  writer.writeAttribute(QStringLiteral("xmlns"), QString::fromUtf16(kChartXmlNamespace));
+  writer.writeAttribute(QStringLiteral("xmlns"), platform::ToQString(kChartXmlNamespace));
   for (const CChart* chart : charts) {
     AppendXmlText(writer, kIndent[1]);
     WriteChart(writer, *chart);

@@ -7,12 +7,11 @@
 #include <cfloat>
 
 #include "ChartCtrlLib/PaintStyle.h"
+#include "platform/QtText.h"
 
 namespace {
 
 constexpr int kBorder = 1;  // the box's frame on each side, added to the measured size
-
-QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QRect ToQRect(const RectI& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -45,7 +44,7 @@ RectI CDataWnd::CalcSize() {
   const Longest longest = LongestTexts(m_entries);
   const QFontMetricsF metrics(ChartFont(m_fontSize, m_fontName));
   auto measure = [&](const std::u16string& text, qreal x) {
-    return QRectF(x, 0, metrics.horizontalAdvance(ToQ(text)) + m_gap, metrics.height());
+    return QRectF(x, 0, metrics.horizontalAdvance(platform::ToQString(text)) + m_gap, metrics.height());
   };
   m_firstBox = measure(longest.first, m_textStart);
   qreal right = m_firstBox.right();
@@ -165,7 +164,7 @@ float CDataWnd::DrawEntry(const QFont& font, QPainter& graphics, const LabelEntr
   graphics.setPen(ToQColor(entry.color));
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
   auto draw = [&](const QRectF& box, const std::u16string& text) {
-    if (!text.empty()) graphics.drawText(QRectF(box.x(), row.y(), 0, 0), flags, ToQ(text));
+    if (!text.empty()) graphics.drawText(QRectF(box.x(), row.y(), 0, 0), flags, platform::ToQString(text));
   };
   draw(m_firstBox, entry.first);
   draw(m_thirdBox, entry.third);

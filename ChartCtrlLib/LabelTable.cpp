@@ -11,14 +11,13 @@
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "base/Utf16.h"
+#include "platform/QtText.h"
 
 namespace {
 
 std::u16string Number(double value, int precision) {
   return qv::AsciiToUtf16(qv::FormatGeneral(value, std::max(1, precision)));
 }
-
-QString ToQt(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The longest texts by character count; a later text wins only when strictly longer.
 struct LongestTexts {
@@ -53,7 +52,7 @@ ColumnLayout Offset(ColumnLayout layout, float left) {
 // Texts are drawn from their top-left corner.
 void DrawTextAt(QPainter& graphics, const QFontMetricsF& metrics, float x, float y,
                 const std::u16string& text) {
-  graphics.drawText(QPointF(x, y + metrics.ascent()), ToQt(text));
+  graphics.drawText(QPointF(x, y + metrics.ascent()), platform::ToQString(text));
 }
 
 const LabelRow* FirstNamedRow(const LabelRows& rows, int id) {
@@ -71,7 +70,7 @@ float DrawNamedPart(QPainter& graphics, const QFontMetricsF& metrics, const Colu
   graphics.setPen(ToQColor(row.color));
   DrawTextAt(graphics, metrics, layout.name, y, row.name);
   DrawTextAt(graphics, metrics, layout.grid, y, row.grid);
-  return static_cast<float>(metrics.horizontalAdvance(ToQt(row.grid))) + layout.grid + 3 * scale;
+  return static_cast<float>(metrics.horizontalAdvance(platform::ToQString(row.grid))) + layout.grid + 3 * scale;
 }
 
 }  // namespace
@@ -107,7 +106,7 @@ void LayoutLabelTable(const QPainter& graphics, const LabelRows& rows, ColumnLay
   const LongestTexts longest = FindLongestTexts(rows);
   const QFontMetricsF metrics = DocumentMetrics(graphics, DocumentFont(graphics, fontSize, true));
   const auto width = [&](const std::u16string& text) {
-    return static_cast<float>(metrics.horizontalAdvance(ToQt(text)));
+    return static_cast<float>(metrics.horizontalAdvance(platform::ToQString(text)));
   };
   const float gap = 3 * scale;
   ColumnLayout l;

@@ -16,6 +16,7 @@
 #include "base/Utf16.h"
 #include "platform/DialogUnits.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "platform/ResourcePixmaps.h"
 #include "platform/SplashScreenEx.h"
 #include "recorder/DeviceImages.h"
@@ -41,7 +42,7 @@ constexpr int kTabImageWidth = 21;
 constexpr int kProgramIcon = 128;
 constexpr int kStartTimerMilliseconds = 300;
 
-QString UIText(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
+QString UIText(TextId id) { return platform::ToQString(g_UIText[id]); }
 
 QString ControlName(const char* id) { return QStringLiteral("IDC_") + QLatin1String(id); }
 
@@ -77,7 +78,7 @@ bool CQuorvantrixDlg::OnInitDialog() {
     done(QDialog::Accepted);
     return false;
   }
-  setWindowTitle(QString::fromStdU16String(std::u16string(qv::kProgramName)) + QStringLiteral(" - V ") +
+  setWindowTitle(platform::ToQString(qv::kProgramName) + QStringLiteral(" - V ") +
                  QString::fromStdString(qv::FormatFixed(qv::kProgramVersion, 2)));
   HandPagesTheirObjects();
   SetUpTabs();

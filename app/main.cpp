@@ -7,12 +7,13 @@
 #include "platform/Cp2110Library.h"
 #include "platform/HidapiDevice.h"
 #include "platform/KnownFolders.h"
+#include "platform/QtText.h"
 #include "platform/QtTranslations.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromStdU16String(std::u16string(qv::kProgramName)));
+  QApplication::setApplicationName(platform::ToQString(qv::kProgramName));
   platform::InstallQtTranslations();
   platform::EndOnTermination();
   // The recorder's CP2110 bridge, reached through hidapi.

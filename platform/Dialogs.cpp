@@ -8,31 +8,28 @@
 #include <QStringList>
 
 #include "platform/DialogOwner.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
 
 Dialogs* g_dialogs = nullptr;
 
-QString ToQt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
-
-QString PathToQt(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
 std::filesystem::path PathFromQt(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
 // Qt's filter text: "XML Files (*.xml);;All Files (*)".
 QString FilterText(const std::vector<FileFilter>& filters) {
   QStringList parts;
-  for (const FileFilter& filter : filters) parts << ToQt(filter.label) + QStringLiteral(" (") + ToQt(filter.patterns) + QStringLiteral(")");
+  for (const FileFilter& filter : filters) parts << ToQString(filter.label) + QStringLiteral(" (") + ToQString(filter.patterns) + QStringLiteral(")");
   return parts.join(QStringLiteral(";;"));
 }
 
 std::optional<std::filesystem::path> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(DialogOwner(), ToQt(request.title), PathToQt(request.folder), FilterText(request.filters));
+  QFileDialog dialog(DialogOwner(), ToQString(request.title), PathToQString(request.folder), FilterText(request.filters));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(ToQt(request.defaultSuffix));
-  if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
+  if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(ToQString(request.defaultSuffix));
+  if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return PathFromQt(dialog.selectedFiles().front());
 }
@@ -51,7 +48,7 @@ std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& req
 
 std::optional<std::filesystem::path> ChooseFolderDialog(std::u16string_view title, const std::filesystem::path& start) {
   if (g_dialogs != nullptr) return g_dialogs->ChooseFolder(title, start);
-  const QString folder = QFileDialog::getExistingDirectory(DialogOwner(), ToQt(title), PathToQt(start));
+  const QString folder = QFileDialog::getExistingDirectory(DialogOwner(), ToQString(title), PathToQString(start));
   if (folder.isEmpty()) return std::nullopt;
   return PathFromQt(folder);
 }

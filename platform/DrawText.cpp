@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/GuiSession.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kDotsPerMeter = 3780;  // 96 dpi
 
 QFont MakeFont(const Font& font) {
   detail::EnsureGuiApplication();
-  QFont qfont(QString::fromStdU16String(font.family));
+  QFont qfont(ToQString(font.family));
   // Tenths of a point to the em height in pixels of a point font on a 96-dpi screen.
   qfont.setPixelSize(std::max(1, (font.tenthsOfPoint * 96 + 360) / 720));
   qfont.setWeight(font.bold ? QFont::Bold : QFont::Normal);
@@ -26,10 +27,6 @@ QFont MakeFont(const Font& font) {
   qfont.setUnderline(font.underline);
   qfont.setStyleStrategy(QFont::PreferAntialias);
   return qfont;
-}
-
-QString ToQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

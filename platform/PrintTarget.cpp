@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ bool ChoosePrintTarget(QPrinter& printer, PrintPages& pages, const NoPrinterOffe
   const std::optional<std::filesystem::path> file = SaveFileDialog({offer.pdfTitle, {}, offer.pdfName, {{u"PDF", u"*.pdf"}}, u"pdf"});
   if (!file) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(file->string()));
+  printer.setOutputFileName(PathToQString(*file));
   return true;
 }
 

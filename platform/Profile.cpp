@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "platform/KnownFolders.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
@@ -17,16 +18,14 @@ namespace {
 std::u16string g_rootKey;
 std::u16string g_programName;
 
-QString ToQt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
-
-QString Key(std::u16string_view section, std::u16string_view entry) { return ToQt(section) + u'/' + ToQt(entry); }
+QString Key(std::u16string_view section, std::u16string_view entry) { return ToQString(section) + u'/' + ToQString(entry); }
 
 // The profile file, looked up afresh each time so that it follows the XDG config home.
 std::optional<QString> ProfileFile() {
   if (g_rootKey.empty() || g_programName.empty()) return std::nullopt;
   const std::optional<std::filesystem::path> configHome = UserConfigFolder();
   if (!configHome) return std::nullopt;
-  return QString::fromStdU16String(configHome->u16string()) + u'/' + ToQt(g_rootKey) + u'/' + ToQt(g_programName) +
+  return PathToQString(*configHome) + u'/' + ToQString(g_rootKey) + u'/' + ToQString(g_programName) +
          QStringLiteral(".conf");
 }
 
@@ -75,7 +74,7 @@ int Profile::GetProfileInt(std::u16string_view section, std::u16string_view entr
 }
 
 bool Profile::WriteProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value) {
-  return WriteValue(section, entry, ToQt(value));
+  return WriteValue(section, entry, ToQString(value));
 }
 
 bool Profile::WriteProfileInt(std::u16string_view section, std::u16string_view entry, int value) {

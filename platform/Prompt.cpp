@@ -7,13 +7,12 @@
 #include <cstdio>
 
 #include "platform/DialogOwner.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
 
 Prompt* g_prompt = nullptr;
-
-QString ToQt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
 
 QMessageBox::Icon QtIcon(PromptIcon icon) {
   switch (icon) {
@@ -58,13 +57,13 @@ PromptAnswer FromQt(int button, PromptButtons buttons) {
 }
 
 PromptAnswer ShowWithQt(const PromptRequest& request) {
-  const QString caption = request.caption.empty() ? QCoreApplication::applicationName() : ToQt(request.caption);
+  const QString caption = request.caption.empty() ? QCoreApplication::applicationName() : ToQString(request.caption);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     // A process without widgets (a tool, a benchmark) still tells its user.
-    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), ToQt(request.text).toUtf8().constData());
+    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), ToQString(request.text).toUtf8().constData());
     return ClosedAnswer(request.buttons);
   }
-  QMessageBox box(QtIcon(request.icon), caption, ToQt(request.text), QtButtons(request.buttons),
+  QMessageBox box(QtIcon(request.icon), caption, ToQString(request.text), QtButtons(request.buttons),
                   DialogOwner());
   return FromQt(box.exec(), request.buttons);
 }

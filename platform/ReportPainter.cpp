@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/GuiSession.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
@@ -21,11 +22,9 @@ namespace {
 constexpr double kUnitsPerMillimetre = 100.0;
 constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 
-QString ToQt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 QFont ReportFont(std::u16string_view family, const ReportTextStyle& style) {
   detail::EnsureGuiApplication();
-  QFont font(ToQt(family));
+  QFont font(ToQString(family));
   font.setPixelSize(std::max(1, qRound(style.sizePoints * kMillimetresPerPoint * kUnitsPerMillimetre)));
   font.setBold(style.bold);
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -81,7 +80,7 @@ std::vector<std::u16string> WrapReportText(std::u16string_view text, const Repor
     if (end == std::u16string_view::npos) end = text.size();
     std::u16string_view paragraph = text.substr(start, end - start);
     if (!paragraph.empty() && paragraph.back() == u'\r') paragraph.remove_suffix(1);
-    WrapParagraph(ToQt(paragraph), font, lineWidth, lines);
+    WrapParagraph(ToQString(paragraph), font, lineWidth, lines);
     start = end + 1;
   }
   while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
@@ -128,7 +127,7 @@ void ReportPainter::Paint(QPainter& painter, std::size_t index, double devicePix
   for (const ReportTextRun& run : page.texts) {
     painter.setFont(ReportFont(m_document.fontFamily, run.style));
     painter.drawText(ToUnits(run.rect), static_cast<int>(ToQt(run.style.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
-                     ToQt(run.text));
+                     ToQString(run.text));
   }
   painter.restore();
 }

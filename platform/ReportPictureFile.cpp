@@ -7,6 +7,7 @@
 
 #include "base/Utf16.h"
 #include "platform/GuiSession.h"
+#include "platform/QtText.h"
 
 namespace platform {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kMaxPictureSide = 8000;
 std::shared_ptr<const Bitmap> LoadReportPictureFile(const std::filesystem::path& path) {
   if (path.empty()) return nullptr;
   detail::EnsureGuiApplication();
-  QImageReader reader(QString::fromStdU16String(qv::PathToUtf16(path)));
+  QImageReader reader(PathToQString(path));
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return nullptr;
   const QImage image = reader.read();

@@ -20,6 +20,7 @@
 #include "platform/DialogOwner.h"
 #include "platform/Dialogs.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "platform/ReportPainter.h"
 #include "platform/ReportRender.h"
 
@@ -28,14 +29,12 @@ namespace {
 
 ReportPreview* g_preview = nullptr;
 
-QString ToQt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 class ReportPreviewDialog : public QDialog {
  public:
   ReportPreviewDialog(const ReportDocument& document, const ReportPreviewOffer& offer, QWidget* parent)
       : QDialog(parent), m_document(document), m_offer(offer), m_painter(document), m_printer(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("reportPreview"));
-    setWindowTitle(QStringLiteral("Vorschau - ") + ToQt(document.title));
+    setWindowTitle(QStringLiteral("Vorschau - ") + ToQString(document.title));
     m_painter.ApplyPageLayout(m_printer);
     m_preview = new QPrintPreviewWidget(&m_printer, this);
     m_preview->setObjectName(QStringLiteral("pages"));

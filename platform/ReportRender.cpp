@@ -10,6 +10,7 @@
 
 #include "base/AtomicFile.h"
 #include "platform/GuiSession.h"
+#include "platform/QtText.h"
 #include "platform/ReportPainter.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ bool WriteReportPdf(const ReportDocument& document, const std::filesystem::path&
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setTitle(QString::fromStdU16String(document.title));
+    writer.setTitle(ToQString(document.title));
     writer.setCreator(QStringLiteral("Quorvantrix"));
     if (!ReportPainter(document).PaintPages(writer, 0, document.pages.size() - 1)) return false;
   }

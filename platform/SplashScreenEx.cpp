@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/Clock.h"
+#include "platform/QtText.h"
 #include "platform/ResourcePixmaps.h"
 
 namespace {
@@ -63,7 +64,7 @@ void CSplashScreenEx::SetTextColor(QColor colour) { m_textColour = colour; }
 void CSplashScreenEx::SetTextFormat(int flags) { m_textFormat = flags; }
 
 void CSplashScreenEx::SetText(std::u16string_view text) {
-  m_text = QString::fromStdU16String(std::u16string(text));
+  m_text = platform::ToQString(text);
   // Only the text's rectangle: the display images set a text for each of thousands of images.
   if (isVisible()) repaint(m_textRect);
 }

@@ -2,12 +2,14 @@
 #include "tools/DisplayImageGenerator.h"
 
 #include <QImage>
-#include <cstdio>
+#include <string>
 
 #include "base/FolderPaths.h"
+#include "base/Numbers.h"
 #include "base/Utf16.h"
 #include "recorder/DeviceImageCatalogue.h"
 #include "recorder/ImageDef.h"
+#include "tools/CreatedFolders.h"
 #include "tools/DisplayImagePainter.h"
 
 namespace {
@@ -23,7 +25,7 @@ platform::Bitmap ToBitmap(const QImage& image) {
   return bitmap;
 }
 
-bool WriteImage(const Artwork& artwork, int language, const std::filesystem::path& folder) {
+ToolResult WriteImage(const Artwork& artwork, int language, const std::filesystem::path& folder) {
   IMAGEDEF image;
   IMAGEDEF::Slot& slot = image.slot[static_cast<std::size_t>(language)];
   slot.width = static_cast<std::uint16_t>(artwork.width);
@@ -32,24 +34,26 @@ bool WriteImage(const Artwork& artwork, int language, const std::filesystem::pat
   slot.y = static_cast<std::uint16_t>(artwork.y);
   const platform::Bitmap bitmap = ToBitmap(PaintArtwork(artwork, language));
   const std::filesystem::path file = folder / std::filesystem::path(DeviceImageFileName(artwork.image, language));
-  if (EncodeImage(image, language, &bitmap) && SaveImageFile(image, language, file)) return true;
-  std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
-  return false;
+  if (EncodeImage(image, language, &bitmap) && SaveImageFile(image, language, file)) return {};
+  return {"cannot write " + file.string()};
 }
 
 }  // namespace
 
-bool GenerateDisplayImages(const std::filesystem::path& root) {
-  bool written = true;
+ToolResult GenerateDisplayImages(const std::filesystem::path& root) {
+  CreatedFolders made;
   for (int language = 0; language < qv::kRecorderLanguages; ++language) {
     const std::filesystem::path languageFolder = qv::LanguageImageFolder(language, root);
-    std::error_code error;
-    std::filesystem::create_directories(languageFolder, error);
+    if (const std::error_code error = made.Make(languageFolder)) {
+      return {"cannot create " + languageFolder.string() + ": " + error.message()};
+    }
     for (int image = 0; image < kDeviceImageCount; ++image) {
       if (!IsLoadedDeviceImage(image)) continue;
       const Artwork* artwork = FindArtwork(image);
-      if (artwork == nullptr || !WriteImage(*artwork, language, languageFolder)) written = false;
+      if (artwork == nullptr) return {"no artwork for display image " + qv::FormatInt(image)};
+      if (ToolResult written = WriteImage(*artwork, language, languageFolder); !written) return written;
     }
   }
-  return written;
+  made.Keep();
+  return {};
 }

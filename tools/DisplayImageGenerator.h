@@ -4,4 +4,7 @@
 
 #include <filesystem>
 
-bool GenerateDisplayImages(const std::filesystem::path& root);
+#include "tools/ToolResult.h"
+
+// A failure names the image it could not write and removes the folders this run made.
+ToolResult GenerateDisplayImages(const std::filesystem::path& root);

@@ -9,6 +9,7 @@
 #include "base/UITextTable.h"
 #include "measdata/GWSDef.h"
 #include "measdata/KeyboardLayouts.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr QRgb kAccent = 0xFFF0A30A;
 constexpr int kSmallestText = 9;
 
 QString CaptionOf(const Artwork& artwork, int language) {
-  if (artwork.factorySet != 0) return QString::fromStdU16String(std::u16string(g_UIText[GWSDEF::FactoryNameText(artwork.factorySet)]));
+  if (artwork.factorySet != 0) return platform::ToQString(g_UIText[GWSDEF::FactoryNameText(artwork.factorySet)]);
   if (!artwork.text.empty()) return QString::fromUtf8(artwork.text.data(), static_cast<qsizetype>(artwork.text.size()));
   const std::string_view text = CaptionText(artwork.caption, language);
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

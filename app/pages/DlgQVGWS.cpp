@@ -19,6 +19,7 @@
 #include "platform/ButtonST.h"
 #include "platform/DialogUnits.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "recorder/DeviceImageCatalogue.h"
 #include "recorder/QVDevice.h"
 
@@ -39,7 +40,7 @@ constexpr int kTileHeight = 23;
 constexpr int kSetListBackground = 7;
 constexpr int kEditorBackground = 8;
 
-QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
+QString Text(TextId id) { return platform::ToQString(g_UIText[id]); }
 
 template <typename Widget>
 Widget* Placed(Widget* widget, int id, const platform::PixelRect& rect) {

@@ -25,6 +25,7 @@
 #include "platform/ButtonST.h"
 #include "platform/DialogUnits.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "platform/SplashScreenEx.h"
 #include "recorder/QVDevice.h"
 
@@ -77,7 +78,7 @@ constexpr char16_t kDeleteFailed[] = u"Die Messung konnte nicht gelöscht werden
 constexpr char16_t kOneNameSkipped[] = u"1 Datei mit ungültigem Namen übersprungen";
 constexpr char16_t kNamesSkipped[] = u" Dateien mit ungültigem Namen übersprungen";
 
-QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
+QString Text(TextId id) { return platform::ToQString(g_UIText[id]); }
 
 PromptAnswer Message(std::u16string_view text, TextId caption, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) {
   return platform::MessageBox(text, g_UIText[caption], icon, buttons);
@@ -144,7 +145,7 @@ QListWidget* MakeList(QWidget* page, int id, const TemplateRect& rect, QAbstract
   return list;
 }
 
-QString Title(const CTMLFile& file) { return QString::fromStdU16String(file.GetTitle()); }
+QString Title(const CTMLFile& file) { return platform::ToQString(file.GetTitle()); }
 
 std::filesystem::path TempCopy(const DIRFILEDEF& entry) { return qv::MeasTempFolder() / qv::PathFromUtf16(entry.name); }
 
@@ -313,7 +314,7 @@ void CDlgQVMeas::ShowSkippedNames(std::size_t count) {
   m_skippedNote->setVisible(count > 0);
   m_fit.Place(*m_recorderList, Pixels(kRecorderList, count > 0 ? kSkippedNoteHeight : 0));
   if (count == 0) return;
-  m_skippedNote->setText(QString::fromStdU16String(
+  m_skippedNote->setText(platform::ToQString(
       count == 1 ? std::u16string(kOneNameSkipped) : qv::AsciiToUtf16(qv::FormatInt(static_cast<long long>(count))) + kNamesSkipped));
   m_fit.Place(*m_skippedNote, Pixels({kRecorderList.x, kRecorderList.y + kRecorderList.height - kSkippedNoteHeight,
                                       kRecorderList.width, kSkippedNoteHeight}));

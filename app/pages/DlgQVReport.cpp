@@ -22,6 +22,7 @@
 #include "platform/ButtonST.h"
 #include "platform/DialogUnits.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "platform/ResourcePixmaps.h"
 
 namespace {
@@ -124,10 +125,8 @@ constexpr int kNokIcon = 269;
 constexpr int kSaveBitmap = 263;
 constexpr int kReportBitmap = 266;
 
-QString ToQt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A group box's title shows '&' as it is, not as a mnemonic.
-QString TitleText(std::u16string_view text) { return ToQt(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString TitleText(std::u16string_view text) { return platform::ToQString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
 
 QLabel* NewStatic(QWidget* parent, Qt::Alignment alignment) {
   auto* label = new QLabel(parent);
@@ -139,7 +138,7 @@ QLabel* NewStatic(QWidget* parent, Qt::Alignment alignment) {
 // A text longer than the edit's limit (an ID from a file) is shown whole; only typing keeps to it.
 void ShowInEdit(QLineEdit& edit, std::u16string_view text, int maxLength) {
   edit.setMaxLength(std::max(maxLength, static_cast<int>(text.size())));
-  edit.setText(ToQt(text));
+  edit.setText(platform::ToQString(text));
 }
 
 // Whether the bytes of a measurement file hold the ID and the lift texts that `measurement`
@@ -233,18 +232,18 @@ void CDlgQVReport::SetControlTexts() {
     if (auto* box = qobject_cast<QGroupBox*>(control)) {
       box->setTitle(TitleText(g_UIText[text]));
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-      button->setText(ToQt(g_UIText[text]));
+      button->setText(platform::ToQString(g_UIText[text]));
     } else {
-      static_cast<QLabel*>(control)->setText(ToQt(g_UIText[text]));
+      static_cast<QLabel*>(control)->setText(platform::ToQString(g_UIText[text]));
     }
   }
   for (const FigureRow& row : kFigureRows) Label(row.unit)->clear();
   auto* save = static_cast<CButtonST*>(m_controls.at(kSaveButton));
   save->SetBitmaps(kSaveBitmap, Qt::white);
-  save->setToolTip(ToQt(g_UIText[TextId::SaveChanges]));
+  save->setToolTip(platform::ToQString(g_UIText[TextId::SaveChanges]));
   auto* report = static_cast<CButtonST*>(m_controls.at(kReportButton));
   report->SetBitmaps(kReportBitmap, Qt::red);
-  report->setToolTip(ToQt(g_UIText[TextId::CreateReport]));
+  report->setToolTip(platform::ToQString(g_UIText[TextId::CreateReport]));
 }
 
 void CDlgQVReport::ShowResults(bool enable) {
@@ -281,7 +280,7 @@ void CDlgQVReport::ShowLiftData() {
   if (LiftDataStorable()) {
     const CTMLItemLiftInfo& lift = m_measurement->m_liftInfo;
     for (const LiftEdit& edit : kLiftEdits) ShowInEdit(*Edit(edit.id), (lift.*edit.get)(), edit.maxLength);
-    m_comment->setPlainText(ToQt(lift.GetComment()));
+    m_comment->setPlainText(platform::ToQString(lift.GetComment()));
   } else {
     for (const LiftEdit& edit : kLiftEdits) Edit(edit.id)->clear();
     m_comment->clear();
@@ -298,13 +297,13 @@ void CDlgQVReport::ShowFigures() {
     return;
   }
   const FigureTexts figures = ComputeFigureTexts(*m_measurement);
-  for (std::size_t k = 0; k < kFigureRows.size(); ++k) Label(kFigureRows[k].unit)->setText(ToQt(figures.figures[k].unit));
+  for (std::size_t k = 0; k < kFigureRows.size(); ++k) Label(kFigureRows[k].unit)->setText(platform::ToQString(figures.figures[k].unit));
   if (!m_measurement->m_results.m_valid) {
     ClearFigures();
     return;
   }
   for (std::size_t k = 0; k < kFigureRows.size(); ++k) {
-    Label(kFigureRows[k].value)->setText(ToQt(figures.figures[k].text));
+    Label(kFigureRows[k].value)->setText(platform::ToQString(figures.figures[k].text));
     if (kFigureRows[k].icon != 0) ShowLimitIcon(kFigureRows[k].icon, figures.figures[k].check);
   }
   m_vibration.SetValueTexts(figures.vibration);

@@ -29,6 +29,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/Dialogs.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "recorder/QVDevice.h"
 
 namespace {
@@ -88,11 +89,7 @@ constexpr Rect kLanguageCombo{11, 17, 204, 150};
 constexpr int kLanguageListEntries = CTMLItemParameters::kLanguageEntries;
 constexpr int kOtherLanguageImage = 21;
 
-QString ToQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-QString UIText(TextId id) { return ToQString(g_UIText[id]); }
+QString UIText(TextId id) { return platform::ToQString(g_UIText[id]); }
 
 template <class Control>
 Control* Place(QWidget& page, int id, const Rect& rect) {
@@ -279,14 +276,14 @@ void CDlgQVSettings::ShowUnits() {
 }
 
 void CDlgQVSettings::ShowLogoName(std::u16string_view fileName) {
-  const QString name = fileName.empty() ? UIText(TextId::StandardLogo) : ToQString(fileName);
+  const QString name = fileName.empty() ? UIText(TextId::StandardLogo) : platform::ToQString(fileName);
   m_logoName->setToolTip(fileName.empty() ? QString() : name);
   m_logoName->setText(QFontMetrics(m_logoName->font()).elidedText(name, Qt::ElideMiddle, m_logoName->width()));
 }
 
 // The edit is disabled and cannot be scrolled: it shows the folder's end, the tooltip all of it.
 void CDlgQVSettings::ShowMeasFolder() {
-  const QString folder = ToQString(qv::PathToUtf16(g_MeasFolder));
+  const QString folder = platform::PathToQString(g_MeasFolder);
   m_measFolder->setText(folder);
   m_measFolder->setToolTip(folder);
 }

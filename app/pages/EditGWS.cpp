@@ -2,6 +2,7 @@
 #include "app/pages/EditGWS.h"
 
 #include "app/pages/LimitText.h"
+#include "platform/QtText.h"
 
 CEditGWS::CEditGWS(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -34,7 +35,7 @@ void CEditGWS::focusOutEvent(QFocusEvent* event) {
 }
 
 void CEditGWS::Show() {
-  setText(m_valid ? QString::fromStdU16String(FormatLimitText(m_value, m_decimals, m_decimalComma)) : QString());
+  setText(m_valid ? platform::ToQString(FormatLimitText(m_value, m_decimals, m_decimalComma)) : QString());
 }
 
 void CEditGWS::OnChange(const QString& text) {

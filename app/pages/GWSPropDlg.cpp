@@ -19,6 +19,7 @@
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 #include "recorder/DeviceImageCatalogue.h"
 
 namespace {
@@ -67,7 +68,7 @@ constexpr std::uint32_t kNameColour = 0x000000;
 // The limit edits are wide enough for the largest raw value in the finest unit.
 constexpr int kEditCharacters = 12;
 
-QString Text(TextId id) { return QString::fromStdU16String(std::u16string(g_UIText[id])); }
+QString Text(TextId id) { return platform::ToQString(g_UIText[id]); }
 QString Name(int id) { return QString::fromStdString("IDC_" + qv::FormatInt(id)); }
 
 template <typename Widget>
@@ -177,7 +178,7 @@ void CGWSPropDlg::InitDialog() {
     edit->SetDecimals(unit.decimals);
     edit->SetDecimalComma(m_units.decimalComma);
     edit->UpdateText();
-    m_unitLabels[static_cast<std::size_t>(k)]->setText(QString::fromStdU16String(unit.label));
+    m_unitLabels[static_cast<std::size_t>(k)]->setText(platform::ToQString(unit.label));
     const std::optional<double> shown = ShownLimit(m_set, k, m_units);
     if (m_set.IsEnabled(k) && shown) edit->SetValue(*shown);
   }
@@ -188,7 +189,7 @@ void CGWSPropDlg::InitDialog() {
   if (IsUserSet()) {
     {
       const QSignalBlocker quiet(m_nameEdit);
-      m_nameEdit->setText(QString::fromStdU16String(m_name));
+      m_nameEdit->setText(platform::ToQString(m_name));
     }
     OnChangeName(m_nameEdit->text());
   } else {

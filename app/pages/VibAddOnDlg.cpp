@@ -7,6 +7,7 @@
 #include "app/pages/PageTemplate.h"
 #include "base/UITextTable.h"
 #include "platform/DialogUnits.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ CVibAddOnDlg::CVibAddOnDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CVibAddOnDlg::FillTexts() {
-  setWindowTitle(QString::fromStdU16String(std::u16string(g_UIText[qv::TextId::VibrationResults])));
-  const QString unit = QString::fromStdU16String(m_unit);
+  setWindowTitle(platform::ToQString(g_UIText[qv::TextId::VibrationResults]));
+  const QString unit = platform::ToQString(m_unit);
   for (std::size_t axis = 0; axis < m_headings.size(); ++axis) {
-    m_headings[axis]->setText(QString::fromStdU16String(VibrationAxisHeading(axis)));
+    m_headings[axis]->setText(platform::ToQString(VibrationAxisHeading(axis)));
   }
   for (std::size_t k = 0; k < m_values.size(); ++k) {
-    m_labels[k]->setText(QString::fromStdU16String(std::u16string(kVibrationKindLabels[k % 3])));
-    m_valueLabels[k]->setText(QString::fromStdU16String(m_values[k]));
+    m_labels[k]->setText(platform::ToQString(kVibrationKindLabels[k % 3]));
+    m_valueLabels[k]->setText(platform::ToQString(m_values[k]));
     m_units[k]->setText(unit);
   }
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "base/Utf16.h"
+#include "platform/QtText.h"
 #include "platform/Resources.h"
 #include "platform/KnownFolders.h"
 
@@ -14,7 +15,7 @@ constexpr char kReportType[] = "REPORT";
 
 QString ProjectFolder() {
   const std::optional<std::filesystem::path> folder = platform::UserAppDataFolder();
-  return folder ? QString::fromStdU16String(qv::PathToUtf16(*folder)) : QDir::tempPath();
+  return folder ? platform::PathToQString(*folder) : QDir::tempPath();
 }
 
 }  // namespace

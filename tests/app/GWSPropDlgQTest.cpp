@@ -378,6 +378,22 @@ class GWSPropDlgQTest : public QObject {
     QCOMPARE(editor->m_set.names, m_block.m_limitSets[kFactorySlot].names);
   }
 
+  // A name that begins with U+FEFF is a name like any other: the editor shows it whole, and
+  // opening and confirming it changes nothing.
+  void aUserSetsNameComesBackWhole() {
+    auto editor = Editor(true);
+    const std::u16string name = u"\uFEFFEigener Satz";
+    editor->m_set.number = CTMLItemParameters::kFirstUserSetNumber;
+    editor->m_set.names[0] = name;
+    editor->m_name = name;
+    editor->InitDialog();
+    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("IDC_1015"))->text().size(), qsizetype(name.size()));
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QVERIFY(editor->m_name == name);
+    QVERIFY(editor->m_set.names[0] == name);
+  }
+
   // Every key stroke draws the name anew into the blank tile, in black from the left.
   void aNewSetsNameIsDrawnIntoItsTileAtEachKeyStroke() {
     auto editor = NewSetEditor();

@@ -151,6 +151,25 @@ TEST(ChartXmlExportTest, EveryNumberReadsBackExactly) {
   EXPECT_EQ(next, points.size());
 }
 
+// A name is written as it is: a leading U+FEFF is a character of the name, no byte-order mark.
+TEST(ChartXmlExportTest, EveryNameReadsBackWhole) {
+  const std::vector<std::u16string> names = {u"\uFEFFGeschwindigkeit", u"\uFEFF", u"\uFEFF\uFEFFRuck", u"Weg\uFEFF"};
+  CChartModel model;
+  for (const std::u16string& name : names) model.AddChart({{0, 0}, {1, 1}, {2, 2}}, 0, 1.0f, 0.0f, 0xFF000000u, name);
+
+  const std::string document = *MakeChartsXml(model, -1);
+  EXPECT_NE(document.find("<Chart Name=\"\xEF\xBB\xBFGeschwindigkeit\">"), std::string::npos);
+  QXmlStreamReader reader(QByteArray::fromStdString(document));
+  std::vector<std::u16string> read;
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"Chart") {
+      read.push_back(reader.attributes().value(QStringLiteral("Name")).toString().toStdU16String());
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  EXPECT_EQ(read, names);
+}
+
 class ChartXmlSaveTest : public ::testing::Test {
  protected:
   void SetUp() override { AddThreeCurves(model); }
