@@ -331,6 +331,36 @@ class GWSPropDlgQTest : public QObject {
                             u"Erlaubt sind Zahlen von 0 bis 1310,7 s."));
   }
 
+  // The message offers the largest value the edit takes: as the edit shows it where that text
+  // is taken, else cut to the edit's decimals. At 9 samples per second 65535 samples are
+  // 7281.67 s, whose shown 7281,7 s would be 65535.3 samples.
+  void theRangeMessageOffersOnlyWhatIsTaken_data() {
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<QString>("largest");
+    QTest::addColumn<QString>("above");
+    QTest::newRow("50 per second") << 50 << "1310,7" << "1310,8";
+    QTest::newRow("9 per second") << 9 << "7281,6" << "7281,7";
+  }
+  void theRangeMessageOffersOnlyWhatIsTaken() {
+    QFETCH(int, sampleRate);
+    QFETCH(QString, largest);
+    QFETCH(QString, above);
+    auto editor = Editor(true);
+    editor->m_units.sampleRate = static_cast<std::uint8_t>(sampleRate);
+    editor->InitDialog();
+    Type(Edit(*editor, 1046), above);
+    ClickOk(*editor);
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdU16String(m_prompt->Asked().front().text),
+             QStringLiteral("Der Grenzwert „Dauer der Schleichfahrt – höchstens“ ist ungültig.\nErlaubt sind Zahlen von 0 bis ") +
+                 largest + QStringLiteral(" s."));
+    Type(Edit(*editor, 1046), largest);
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QVERIFY(editor->m_set.limits[0] == double(largest.replace(QLatin1Char(','), QLatin1Char('.')).toFloat()));
+  }
+
   void deleteAnsweredNoOrCancelKeepsTheDialog_data() {
     QTest::addColumn<PromptAnswer>("answer");
     QTest::newRow("no") << PromptAnswer::No;
