@@ -153,6 +153,27 @@ class DlgQVGWSQTest : public QObject {
                });
     QVERIFY(m_editorOpened);
   }
+  // Opens set `index`, goes into edit `id` and types `typed` over its text key by key (nothing
+  // when empty), then leaves the edit with Tab and presses OK, or presses OK (Return) in it.
+  void TypeAndLeave(int index, int id, const QString& typed, bool tab) {
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [&](CGWSPropDlg& editor) {
+                 editor.activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(&editor));
+                 auto* edit = editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
+                 edit->setFocus();
+                 QVERIFY(edit->hasFocus());
+                 if (!typed.isEmpty()) {
+                   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                   QTest::keyClicks(edit, typed);
+                 }
+                 if (!tab) return QTest::keyClick(edit, Qt::Key_Return);
+                 QTest::keyClick(edit, Qt::Key_Tab);
+                 QVERIFY(!edit->hasFocus());
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
+    QVERIFY(m_editorOpened);
+  }
   void ExpectTheListAndComboShowEverySet() {
     QCOMPARE(List()->count(), int(Copy().m_limitSetCount));
     QCOMPARE(Combo()->count(), int(Copy().m_limitSetCount));
@@ -422,6 +443,69 @@ class DlgQVGWSQTest : public QObject {
     QVERIFY(Copy().m_limitSets[1].rawLimits[2] != before[1].rawLimits[2]);
     QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
     QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+  }
+
+  // The raw value behind the shown digits is kept only while nothing is typed into its edit;
+  // the same typed text stores the same raw value whether the edit is left with Tab before OK or
+  // OK is pressed in it. Set 6: a creep duration of 253 samples (5.06 s, shown 5.1) and an
+  // acceleration maximum of 1016 counts (0.77 m/s²; 0.7749 m/s² is 1022 counts).
+  void theKeptValueEndsWithTheTyping_data() {
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::uint32_t>("raw");  // the creep duration or limit 3, as the edit names
+    QTest::addColumn<bool>("tab");
+    const struct {
+      const char* name;
+      int edit;
+      const char* typed;
+      std::uint32_t raw;
+    } rows[] = {
+        {"nothing typed", 1046, "", 253},
+        {"the shown 5.1 typed again", 1046, "5.1", 255},
+        {"5,1", 1046, "5,1", 255},
+        {"5.10", 1046, "5.10", 255},
+        {"5.06, more digits than shown", 1046, "5.06", 253},
+        {"acceleration, nothing typed", 1036, "", 1016},
+        {"acceleration as shown", 1036, "0.77", 1016},
+        {"acceleration with more digits than shown", 1036, "0,7749", 1022},
+    };
+    for (const auto& row : rows) {
+      for (const bool tab : {true, false}) {
+        QTest::newRow(QByteArray(row.name).append(tab ? ", Tab" : ", OK").constData())
+            << row.edit << QString::fromLatin1(row.typed) << row.raw << tab;
+      }
+    }
+  }
+  void theKeptValueEndsWithTheTyping() {
+    QFETCH(int, edit);
+    QFETCH(QString, typed);
+    QFETCH(std::uint32_t, raw);
+    QFETCH(bool, tab);
+    Copy().m_accelerationUnit = 0;
+    GWSDEF set;
+    set.limits.fill(GWSDEF::kNotSet);
+    set.limits[0] = 5.06;
+    set.limits[3] = 0.77;
+    set.enableMask = 0x009;
+    QVERIFY(Copy().AppendLimitSet(set));
+    Copy().ComputeThresholds(false);
+    QCOMPARE(Copy().m_limitSets[6].creepDurationRaw, std::uint16_t(253));
+    QCOMPARE(Copy().m_limitSets[6].rawLimits[2], 1016u);
+    m_page->EnablePage(true);
+    QCOMPARE(ShownInEditor(6, 1046), QStringLiteral("5.1"));
+    QCOMPARE(ShownInEditor(6, 1036), QStringLiteral("0.77"));
+
+    TypeAndLeave(6, edit, typed, tab);
+    const GWSDEF& stored = Copy().m_limitSets[6];
+    QVERIFY(m_prompt->Asked().empty());
+    // The other limit, not typed into, keeps its raw value.
+    if (edit == 1046) {
+      QCOMPARE(std::uint32_t(stored.creepDurationRaw), raw);
+      QCOMPARE(stored.rawLimits[2], 1016u);
+    } else {
+      QCOMPARE(stored.rawLimits[2], raw);
+      QCOMPARE(stored.creepDurationRaw, std::uint16_t(253));
+    }
   }
 
   // The report page and the report read a 32-bit raw limit as a signed number: the editor takes

@@ -164,6 +164,8 @@ class GWSPropDlgQTest : public QObject {
     QVERIFY(m_prompt->Asked().empty());
   }
 
+  // Leaving shows the typed number with the edit's decimals; the number stays the one typed, as
+  // OK without leaving would read it.
   void showsTypedNumbersWithTheEditsDecimalsOnLeaving_data() {
     QTest::addColumn<bool>("decimalComma");
     QTest::addColumn<QString>("typed");
@@ -171,7 +173,7 @@ class GWSPropDlgQTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::newRow("point typed, comma shown") << true << "0.5" << "0,50" << 0.5;
     QTest::newRow("comma typed, comma shown") << true << "0,5" << "0,50" << 0.5;
-    QTest::newRow("cut to two decimals") << true << "1,2345" << "1,23" << 1.23;
+    QTest::newRow("shown with two decimals") << true << "1,2345" << "1,23" << 1.2345;
     QTest::newRow("point language") << false << "0.5" << "0.50" << 0.5;
     QTest::newRow("comma typed, point shown") << false << "0,5" << "0.50" << 0.5;
     QTest::newRow("blanks around it") << false << " 0,75  " << "0.75" << 0.75;
@@ -188,7 +190,9 @@ class GWSPropDlgQTest : public QObject {
     QVERIFY(edit->IsValid());
     Leave(edit);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(edit->GetValue(), double(float(value)));
+    QVERIFY(edit->GetValue() == double(float(value)));
+    ClickOk(*editor);
+    QVERIFY(editor->m_set.limits[9] == double(float(value)));
   }
 
   // Whatever the recorder's language writes, a typed ',' or '.' is the decimal separator: "0,9"
