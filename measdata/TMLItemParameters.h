@@ -107,7 +107,12 @@ class CTMLItemParameters : public CTMLItem {
   // The number of its slot (set count + 161) when no set in use has it, else the lowest number
   // from 161 that none has: two sets never share a tile.
   std::uint8_t NewSetNumber() const;
-  // Names in the recorder language; empty when the language or the set is outside the tables.
+  // The active limit-value set: the set at the active index when that index is below the set
+  // count and the slots; none otherwise. Its name, its limit checks and the report all follow
+  // this one rule.
+  const GWSDEF* ActiveLimitSet() const;
+  // Names in the recorder language; empty when the language is outside the tables or there is
+  // no such set (for the active set's name: no active set).
   std::u16string GetActiveLimitSetName() const;
   void SetActiveLimitSetName(std::u16string_view name);
   std::u16string GetLimitSetName(std::size_t index) const;

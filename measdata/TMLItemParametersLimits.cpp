@@ -140,9 +140,13 @@ std::uint8_t CTMLItemParameters::NewSetNumber() const {
   return kFirstUserSetNumber;
 }
 
-const GWSDEF* CTMLItemParameters::ActiveSetInLanguage() const {
-  if (m_activeLimitSet >= kLimitSetSlots || m_deviceLanguage >= qv::kRecorderLanguages) return nullptr;
+const GWSDEF* CTMLItemParameters::ActiveLimitSet() const {
+  if (m_activeLimitSet >= m_limitSetCount || m_activeLimitSet >= kLimitSetSlots) return nullptr;
   return &m_limitSets[m_activeLimitSet];
+}
+
+const GWSDEF* CTMLItemParameters::ActiveSetInLanguage() const {
+  return m_deviceLanguage < qv::kRecorderLanguages ? ActiveLimitSet() : nullptr;
 }
 
 GWSDEF* CTMLItemParameters::ActiveSetInLanguage() {

@@ -130,7 +130,7 @@ void CDlgQVGWS::FillActiveSetCombo() {
     IMAGEDEF& tile = intern.m_images[intern.m_limitSets[static_cast<std::size_t>(i)].number];
     m_activeSet->InsertBitmapItem(-1, GetImageBitmap(tile, language, nullptr));
   }
-  m_activeSet->setCurrentIndex(intern.m_activeLimitSet < SetCount() ? intern.m_activeLimitSet : -1);
+  m_activeSet->setCurrentIndex(intern.ActiveLimitSet() != nullptr ? intern.m_activeLimitSet : -1);
 }
 
 void CDlgQVGWS::FillSetList() {
@@ -143,8 +143,9 @@ void CDlgQVGWS::FillSetList() {
     auto* item = new QListWidgetItem(m_setList);
     item->setIcon(QIcon(TilePixmap(image, language, background)));
   }
+  if (intern.ActiveLimitSet() == nullptr) return;
   const QModelIndex active = m_setList->model()->index(intern.m_activeLimitSet, 0);
-  if (active.isValid()) m_setList->selectionModel()->setCurrentIndex(active, QItemSelectionModel::NoUpdate);
+  m_setList->selectionModel()->setCurrentIndex(active, QItemSelectionModel::NoUpdate);
 }
 
 void CDlgQVGWS::EditLimitSet(int index, bool isNew) {

@@ -13,20 +13,20 @@ void CEditGWS::SetValue(double value) {
   m_value = value;
   m_valid = true;
   Show();
-  m_given = Given{text(), value};
+  m_given = value;
 }
 
 double CEditGWS::GetValue() {
-  const QString typed = text();
   // The shown digits are rounded: read back, they would move a limit nobody touched.
-  if (m_given && typed == m_given->text) return m_value = m_given->value;
-  if (const auto parsed = ParseLimitText(typed.toStdU16String())) m_value = *parsed;
+  if (m_given) return m_value = *m_given;
+  if (const auto parsed = ParseLimitText(text().toStdU16String())) m_value = *parsed;
   return m_value;
 }
 
 void CEditGWS::UpdateText() {
-  if (m_valid) GetValue();
-  Show();
+  if (!m_valid) return Show();
+  // Shown with the edit's decimals, the number stays what was typed.
+  SetValue(GetValue());
 }
 
 void CEditGWS::focusOutEvent(QFocusEvent* event) {
@@ -35,9 +35,13 @@ void CEditGWS::focusOutEvent(QFocusEvent* event) {
 }
 
 void CEditGWS::Show() {
+  m_showing = true;
   setText(m_valid ? platform::ToQString(FormatLimitText(m_value, m_decimals, m_decimalComma)) : QString());
+  m_showing = false;
 }
 
 void CEditGWS::OnChange(const QString& text) {
   m_valid = ParseLimitText(text.toStdU16String()).has_value();
+  // Whatever is typed is read as typed, even digits that read back as the shown ones.
+  if (!m_showing) m_given.reset();
 }

@@ -12,13 +12,15 @@ class CEditGWS : public QLineEdit {
 
   void SetDecimals(int decimals) { m_decimals = decimals; }
   void SetDecimalComma(bool decimalComma) { m_decimalComma = decimalComma; }
-  // Shows `value` as a number in use.
+  // Shows `value` as a number in use; the rounded digits stand for it until the text changes.
   void SetValue(double value);
 
-  // While the text is the one SetValue showed, the value given there, exactly; otherwise the
-  // text's number becomes the value. Returns the value, the last one that parsed.
+  // The value the shown digits stand for while nothing was typed into the edit since it showed
+  // them; otherwise the text's number. Returns the value, the last one that parsed.
   double GetValue();
-  // Shows the text's number with the edit's decimals, or empties the edit when it holds none.
+  // Shows the value with the edit's decimals, or empties the edit when its text is no number.
+  // The value stays as GetValue gave it: the same typed text gives the same value whether the
+  // edit was left before OK or not.
   void UpdateText();
   // The text is a number: for the editor, the limit is in use.
   bool IsValid() const { return m_valid; }
@@ -32,15 +34,11 @@ class CEditGWS : public QLineEdit {
   void OnChange(const QString& text);
   void Show();
 
-  // What SetValue showed, and the value behind its rounded digits.
-  struct Given {
-    QString text;
-    double value;
-  };
-
   int m_decimals = 0;
   double m_value = 0.0;
-  std::optional<Given> m_given;
+  // The value behind the digits the edit showed, while nothing else was put into it.
+  std::optional<double> m_given;
+  bool m_showing = false;  // the edit itself is putting its value's text in
   bool m_valid = false;
   bool m_decimalComma = false;
 };

@@ -86,11 +86,16 @@ std::u16string LimitName(int k) {
   return {};
 }
 
-// The largest value shown as the edit shows it, cut rather than rounded so that it is taken.
+// The largest value as the edit shows it, or cut to its decimals where the shown digits, typed,
+// would be refused: the message offers only what is taken.
 std::u16string LargestText(int k, const LimitUnits& units) {
+  const double largest = LargestShownLimit(k, units);
   const int decimals = units.UnitOfLimit(k).decimals;
+  const std::u16string shown = FormatLimitText(largest, decimals, units.decimalComma);
+  const std::optional<float> typed = ParseLimitText(shown);
+  if (typed && FitsRawField(*typed, k, units)) return shown;
   const double step = std::pow(10.0, decimals);
-  return FormatLimitText(std::floor(LargestShownLimit(k, units) * step) / step, decimals, units.decimalComma);
+  return FormatLimitText(std::floor(largest * step) / step, decimals, units.decimalComma);
 }
 
 }  // namespace

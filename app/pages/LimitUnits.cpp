@@ -10,7 +10,9 @@
 namespace {
 
 constexpr double kLargestCreepSamples = std::numeric_limits<std::uint16_t>::max();
-constexpr double kLargestRawLimit = std::numeric_limits<std::uint32_t>::max();
+// The record's 32-bit raw limits are unsigned, but the report page and the report read them as
+// signed numbers: beyond this count they would show and check another number.
+constexpr double kLargestRawLimit = std::numeric_limits<std::int32_t>::max();
 
 // The decimals of the selected unit among a quantity's entries; a selection out of range counts as 0.
 int Decimals(const CTMLItemParameters& block, int firstEntry, std::uint8_t selection, std::uint8_t lastSelection) {
@@ -71,8 +73,12 @@ bool FitsRawField(double value, int k, const LimitUnits& units) {
 }
 
 double LargestShownLimit(int k, const LimitUnits& units) {
-  if (k == 0) return units.sampleRate > 0 ? kLargestCreepSamples / units.sampleRate : 0.0;
-  return kLargestRawLimit * units.UnitOfLimit(k).scale;
+  if (k == 0 && units.sampleRate == 0) return 0.0;
+  const double largest = k == 0 ? kLargestCreepSamples / units.sampleRate : kLargestRawLimit * units.UnitOfLimit(k).scale;
+  // Typed values are read as 32-bit floats: the largest of them that the field takes.
+  float value = static_cast<float>(largest);
+  while (value > 0.0f && !FitsRawField(value, k, units)) value = std::nextafter(value, 0.0f);
+  return value;
 }
 
 void LimitsToSI(GWSDEF& set, const LimitUnits& shown, CTMLItemParameters& block) {

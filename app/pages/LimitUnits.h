@@ -37,10 +37,12 @@ struct LimitUnits {
 // there is no sample rate to divide by.
 std::optional<double> ShownLimit(const GWSDEF& set, int k, const LimitUnits& units);
 
-// Whether a shown value of limit k becomes a raw value its field holds: a finite number from 0 up
-// to the largest count (16 bits of samples for the creep duration, else 32 bits).
+// Whether a shown value of limit k becomes a raw value its field holds as it is read: a finite
+// number from 0 up to the largest count (16 bits of samples for the creep duration, else the
+// largest signed 32-bit number, as the limits are read for the report).
 bool FitsRawField(double value, int k, const LimitUnits& units);
-// The largest value of limit k that FitsRawField takes, in its shown unit.
+// The largest value of limit k, in its shown unit, that a typed number (a 32-bit float) can have
+// and FitsRawField takes.
 double LargestShownLimit(int k, const LimitUnits& units);
 
 // Turns limits 1 to 10 that the set uses from the `shown` units into SI units, which the block

@@ -148,16 +148,11 @@ LimitCheck CheckLimits(std::int32_t value, bool maximumEnabled, std::int32_t max
   return LimitCheck::Kept;
 }
 
-GWSDEF ActiveLimitSet(const CTMLItemParameters& parameters) {
-  const std::size_t index = parameters.m_activeLimitSet;
-  if (index < parameters.m_limitSetCount && index < parameters.m_limitSets.size()) return parameters.m_limitSets[index];
-  return GWSDEF{};
-}
-
 FigureTexts ComputeFigureTexts(CTMLFile& file) {
   FigureTexts out;
   const bool decimalComma = file.m_parameters.UsesDecimalComma();
-  const GWSDEF set = ActiveLimitSet(file.m_parameters);
+  const GWSDEF* active = file.m_parameters.ActiveLimitSet();
+  const GWSDEF set = active != nullptr ? *active : GWSDEF{};
   for (std::size_t k = 0; k < kFigures.size(); ++k) {
     const Conversion conversion = ConversionOf(kFigures[k].quantity, file);
     out.figures[k] = MakeFigure(kFigures[k], conversion, file.m_results, set, decimalComma);

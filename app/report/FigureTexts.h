@@ -10,7 +10,6 @@
 #include "measdata/GWSDef.h"
 
 class CTMLFile;
-class CTMLItemParameters;
 
 // What a figure's limits say about it.
 enum class LimitCheck { NotChecked, Kept, Broken };
@@ -20,10 +19,6 @@ enum class LimitCheck { NotChecked, Kept, Broken };
 // limit is enabled.
 LimitCheck CheckLimits(std::int32_t value, bool maximumEnabled, std::int32_t maximum, bool minimumEnabled,
                        std::int32_t minimum);
-
-// The set that the page and the report check against: the set at the active index when that
-// index is below the set count, otherwise a set of zeros (no limit enabled).
-GWSDEF ActiveLimitSet(const CTMLItemParameters& parameters);
 
 // The nine figures, in the order the page and the report list them.
 enum RideFigureIndex : int {
@@ -65,7 +60,7 @@ struct FigureTexts {
 };
 
 // The figures of the parameter block and results record as they stand in memory, whatever their
-// valid flags say.
+// valid flags say. Without an active set the limits are a set of zeros: none enabled, no name.
 FigureTexts ComputeFigureTexts(CTMLFile& file);
 
 // Whether the ride's figures are true ones: its results and the parameter block that gives their

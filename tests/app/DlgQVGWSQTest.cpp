@@ -153,6 +153,27 @@ class DlgQVGWSQTest : public QObject {
                });
     QVERIFY(m_editorOpened);
   }
+  // Opens set `index`, goes into edit `id` and types `typed` over its text key by key (nothing
+  // when empty), then leaves the edit with Tab and presses OK, or presses OK (Return) in it.
+  void TypeAndLeave(int index, int id, const QString& typed, bool tab) {
+    WithEditor([this, index] { DoubleClickSet(index); },
+               [&](CGWSPropDlg& editor) {
+                 editor.activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(&editor));
+                 auto* edit = editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
+                 edit->setFocus();
+                 QVERIFY(edit->hasFocus());
+                 if (!typed.isEmpty()) {
+                   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                   QTest::keyClicks(edit, typed);
+                 }
+                 if (!tab) return QTest::keyClick(edit, Qt::Key_Return);
+                 QTest::keyClick(edit, Qt::Key_Tab);
+                 QVERIFY(!edit->hasFocus());
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+               });
+    QVERIFY(m_editorOpened);
+  }
   void ExpectTheListAndComboShowEverySet() {
     QCOMPARE(List()->count(), int(Copy().m_limitSetCount));
     QCOMPARE(Combo()->count(), int(Copy().m_limitSetCount));
@@ -215,8 +236,10 @@ class DlgQVGWSQTest : public QObject {
     m_page.reset();
     m_device.reset();
     m_rig.reset();
-    QCOMPARE(m_prompt->Unexpected(), 0);
+    // Gone before the check, so that a failed test leaves no prompt behind for the next.
+    const int unexpected = m_prompt->Unexpected();
     m_prompt.reset();
+    QCOMPARE(unexpected, 0);
   }
 
   void showsEverySetsTileInTheListAndTheCombo() {
@@ -420,6 +443,136 @@ class DlgQVGWSQTest : public QObject {
     QVERIFY(Copy().m_limitSets[1].rawLimits[2] != before[1].rawLimits[2]);
     QCOMPARE(Copy().m_limitSets[1].rawLimits[3], 396u);
     QCOMPARE(Copy().m_limitSets[1].rawLimits[6], 1645u);
+  }
+
+  // The raw value behind the shown digits is kept only while nothing is typed into its edit;
+  // the same typed text stores the same raw value whether the edit is left with Tab before OK or
+  // OK is pressed in it. Set 6: a creep duration of 253 samples (5.06 s, shown 5.1) and an
+  // acceleration maximum of 1016 counts (0.77 m/s²; 0.7749 m/s² is 1022 counts).
+  void theKeptValueEndsWithTheTyping_data() {
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::uint32_t>("raw");  // the creep duration or limit 3, as the edit names
+    QTest::addColumn<bool>("tab");
+    const struct {
+      const char* name;
+      int edit;
+      const char* typed;
+      std::uint32_t raw;
+    } rows[] = {
+        {"nothing typed", 1046, "", 253},
+        {"the shown 5.1 typed again", 1046, "5.1", 255},
+        {"5,1", 1046, "5,1", 255},
+        {"5.10", 1046, "5.10", 255},
+        {"5.06, more digits than shown", 1046, "5.06", 253},
+        {"acceleration, nothing typed", 1036, "", 1016},
+        {"acceleration as shown", 1036, "0.77", 1016},
+        {"acceleration with more digits than shown", 1036, "0,7749", 1022},
+    };
+    for (const auto& row : rows) {
+      for (const bool tab : {true, false}) {
+        QTest::newRow(QByteArray(row.name).append(tab ? ", Tab" : ", OK").constData())
+            << row.edit << QString::fromLatin1(row.typed) << row.raw << tab;
+      }
+    }
+  }
+  void theKeptValueEndsWithTheTyping() {
+    QFETCH(int, edit);
+    QFETCH(QString, typed);
+    QFETCH(std::uint32_t, raw);
+    QFETCH(bool, tab);
+    Copy().m_accelerationUnit = 0;
+    GWSDEF set;
+    set.limits.fill(GWSDEF::kNotSet);
+    set.limits[0] = 5.06;
+    set.limits[3] = 0.77;
+    set.enableMask = 0x009;
+    QVERIFY(Copy().AppendLimitSet(set));
+    Copy().ComputeThresholds(false);
+    QCOMPARE(Copy().m_limitSets[6].creepDurationRaw, std::uint16_t(253));
+    QCOMPARE(Copy().m_limitSets[6].rawLimits[2], 1016u);
+    m_page->EnablePage(true);
+    QCOMPARE(ShownInEditor(6, 1046), QStringLiteral("5.1"));
+    QCOMPARE(ShownInEditor(6, 1036), QStringLiteral("0.77"));
+
+    TypeAndLeave(6, edit, typed, tab);
+    const GWSDEF& stored = Copy().m_limitSets[6];
+    QVERIFY(m_prompt->Asked().empty());
+    // The other limit, not typed into, keeps its raw value.
+    if (edit == 1046) {
+      QCOMPARE(std::uint32_t(stored.creepDurationRaw), raw);
+      QCOMPARE(stored.rawLimits[2], 1016u);
+    } else {
+      QCOMPARE(stored.rawLimits[2], raw);
+      QCOMPARE(stored.creepDurationRaw, std::uint16_t(253));
+    }
+  }
+
+  // The report page and the report read a 32-bit raw limit as a signed number: the editor takes
+  // a value up to the largest signed count, which its message names, and refuses any above
+  // with that message, in each unit. Set 1, in the typical record's units.
+  void aLimitKeepsToTheSignedRawRange_data() {
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty: taken
+    QTest::addColumn<std::uint32_t>("raw");
+    const QString startMax = QStringLiteral("Der Grenzwert „Beschleunigung beim Anfahren – höchstens“ ist ungültig.\nErlaubt sind Zahlen von 0 bis ");
+    const QString stopMax = QStringLiteral("Der Grenzwert „Verzögerung beim Anhalten – höchstens“ ist ungültig.\nErlaubt sind Zahlen von 0 bis ");
+    const QString speedMax = QStringLiteral("Der Grenzwert „Nenngeschwindigkeit – höchstens“ ist ungültig.\nErlaubt sind Zahlen von 0 bis ");
+    // The largest signed count, 2147483647, is 1627708.954 m/s², 165982659.375 mg or 106805.048 f/s;
+    // typed numbers are 32-bit floats, and the largest is the largest float below (1627708.875,
+    // 165982656, 106805.046875), the next number above the next float.
+    const QString ms2 = startMax + QStringLiteral("1627708.88 m/s².");
+    QTest::newRow("m/s²: the largest") << 0 << 0 << 1036 << "1627708.88" << QString() << 2147483543u;
+    QTest::newRow("m/s²: the next number above") << 0 << 0 << 1036 << "1627709" << ms2 << 0u;
+    QTest::newRow("m/s²: 2000000") << 0 << 0 << 1036 << "2000000" << ms2 << 0u;
+    QTest::newRow("m/s²: the unsigned field's largest") << 0 << 0 << 1036 << "3255417.90" << ms2 << 0u;
+    QTest::newRow("m/s²: 1000000") << 0 << 0 << 1036 << "1000000" << QString() << 1319329013u;
+    const QString mg = stopMax + QStringLiteral("165982656.00 mg.");
+    QTest::newRow("mg: the largest") << 1 << 0 << 1042 << "165982656" << QString() << 2147483603u;
+    QTest::newRow("mg: the next number above") << 1 << 0 << 1042 << "165982672" << mg << 0u;
+    const QString fs = speedMax + QStringLiteral("106805.05 f/s.");
+    QTest::newRow("f/s: the largest") << 0 << 1 << 1023 << "106805.05" << QString() << 2147483621u;
+    QTest::newRow("f/s: the next number above") << 0 << 1 << 1023 << "106805.06" << fs << 0u;
+  }
+  void aLimitKeepsToTheSignedRawRange() {
+    QFETCH(int, acceleration);
+    QFETCH(int, velocity);
+    QFETCH(int, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(std::uint32_t, raw);
+    Copy().m_accelerationUnit = static_cast<std::uint8_t>(acceleration);
+    Copy().m_velocityUnit = static_cast<std::uint8_t>(velocity);
+    m_page->EnablePage(true);
+    const GWSDEF before = Copy().m_limitSets[1];
+    if (!message.isEmpty()) m_prompt->Queue(PromptAnswer::Ok);
+    bool stayedOpen = false;
+    WithEditor([this] { DoubleClickSet(1); },
+               [&](CGWSPropDlg& editor) {
+                 auto* field = editor.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(edit));
+                 field->setFocus();
+                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(field, typed);
+                 editor.findChild<QPushButton*>(QStringLiteral("IDC_IDOK"))->click();
+                 stayedOpen = editor.isVisible();
+               });
+    QVERIFY(m_editorOpened);
+    const int limit = edit == 1036 ? 3 : edit == 1042 ? 5 : 9;
+    if (message.isEmpty()) {
+      QVERIFY(m_prompt->Asked().empty());
+      QVERIFY(!stayedOpen);
+      QVERIFY(Copy().m_limitSets[1].IsEnabled(limit));
+      QCOMPARE(Copy().m_limitSets[1].rawLimits[static_cast<std::size_t>(limit - 1)], raw);
+      QVERIFY(raw <= 0x7FFFFFFFu);
+      return;
+    }
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdU16String(m_prompt->Asked()[0].text), message);
+    QVERIFY(Copy().m_limitSets[1] == before);
   }
 
   // The recorder's language writes a decimal point; a typed comma is the separator all the same,

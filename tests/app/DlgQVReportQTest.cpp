@@ -277,6 +277,39 @@ class DlgQVReportQTest : public QObject {
     }
   }
 
+  // One rule says whether there is an active set: its index is below the set count (and the
+  // slots). The set's name follows it as the icons do, whatever names a slot beyond still holds.
+  void theSetsNameFollowsTheActiveSetAsTheIconsDo() {
+    const Icon O = Icon::Ok, N = Icon::Nok, H = Icon::Hidden;
+    struct Case {
+      const char* name;
+      int count;
+      int active;
+      QString title;
+      std::vector<Icon> icons;
+    };
+    const Case cases[] = {
+        {"active set 0 of 6", 6, 0, Q(qvtest::kReportSetName), {O, O, O, O, N, O, O}},
+        {"active set 5 of 3", 3, 5, QString(), {H, H, H, H, H, H, H}},
+        {"active set 2 of 3", 3, 2, QStringLiteral("Dritter"), {H, H, H, H, H, H, H}},
+        {"every set deleted", 0, 0, QString(), {H, H, H, H, H, H, H}},
+    };
+    for (const Case& c : cases) {
+      auto file = LoadRide("case.tml");
+      CTMLItemParameters& p = file->m_parameters;
+      p.m_limitSets[5] = p.m_limitSets[0];  // a whole set with its name, left beyond the count
+      p.m_limitSets[2].names[1] = u"Dritter";  // in use, and checking nothing
+      p.m_limitSets[2].enableMask = 0;
+      p.m_limitSetCount = static_cast<std::uint8_t>(c.count);
+      p.m_activeLimitSet = static_cast<std::uint8_t>(c.active);
+      m_page->SetMeasurement(file.get());
+      m_page->ShowResults(true);
+      QVERIFY2(Control<QGroupBox>(1065)->title() == c.title, qPrintable(QStringLiteral("%1: \"%2\"").arg(c.name, Control<QGroupBox>(1065)->title())));
+      ExpectIcons(c.icons);
+      if (QTest::currentTestFailed()) QFAIL(c.name);
+    }
+  }
+
   void numberTextsFollowTheUnitTableAndTheRecorderLanguage() {
     struct Case {
       const char* name;

@@ -164,6 +164,8 @@ class GWSPropDlgQTest : public QObject {
     QVERIFY(m_prompt->Asked().empty());
   }
 
+  // Leaving shows the typed number with the edit's decimals; the number stays the one typed, as
+  // OK without leaving would read it.
   void showsTypedNumbersWithTheEditsDecimalsOnLeaving_data() {
     QTest::addColumn<bool>("decimalComma");
     QTest::addColumn<QString>("typed");
@@ -171,7 +173,7 @@ class GWSPropDlgQTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::newRow("point typed, comma shown") << true << "0.5" << "0,50" << 0.5;
     QTest::newRow("comma typed, comma shown") << true << "0,5" << "0,50" << 0.5;
-    QTest::newRow("cut to two decimals") << true << "1,2345" << "1,23" << 1.23;
+    QTest::newRow("shown with two decimals") << true << "1,2345" << "1,23" << 1.2345;
     QTest::newRow("point language") << false << "0.5" << "0.50" << 0.5;
     QTest::newRow("comma typed, point shown") << false << "0,5" << "0.50" << 0.5;
     QTest::newRow("blanks around it") << false << " 0,75  " << "0.75" << 0.75;
@@ -188,7 +190,9 @@ class GWSPropDlgQTest : public QObject {
     QVERIFY(edit->IsValid());
     Leave(edit);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(edit->GetValue(), double(float(value)));
+    QVERIFY(edit->GetValue() == double(float(value)));
+    ClickOk(*editor);
+    QVERIFY(editor->m_set.limits[9] == double(float(value)));
   }
 
   // Whatever the recorder's language writes, a typed ',' or '.' is the decimal separator: "0,9"
@@ -329,6 +333,36 @@ class GWSPropDlgQTest : public QObject {
     QCOMPARE(m_prompt->Asked().front().text,
              std::u16string(u"Der Grenzwert „Dauer der Schleichfahrt – höchstens“ ist ungültig.\n"
                             u"Erlaubt sind Zahlen von 0 bis 1310,7 s."));
+  }
+
+  // The message offers the largest value the edit takes: as the edit shows it where that text
+  // is taken, else cut to the edit's decimals. At 9 samples per second 65535 samples are
+  // 7281.67 s, whose shown 7281,7 s would be 65535.3 samples.
+  void theRangeMessageOffersOnlyWhatIsTaken_data() {
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<QString>("largest");
+    QTest::addColumn<QString>("above");
+    QTest::newRow("50 per second") << 50 << "1310,7" << "1310,8";
+    QTest::newRow("9 per second") << 9 << "7281,6" << "7281,7";
+  }
+  void theRangeMessageOffersOnlyWhatIsTaken() {
+    QFETCH(int, sampleRate);
+    QFETCH(QString, largest);
+    QFETCH(QString, above);
+    auto editor = Editor(true);
+    editor->m_units.sampleRate = static_cast<std::uint8_t>(sampleRate);
+    editor->InitDialog();
+    Type(Edit(*editor, 1046), above);
+    ClickOk(*editor);
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdU16String(m_prompt->Asked().front().text),
+             QStringLiteral("Der Grenzwert „Dauer der Schleichfahrt – höchstens“ ist ungültig.\nErlaubt sind Zahlen von 0 bis ") +
+                 largest + QStringLiteral(" s."));
+    Type(Edit(*editor, 1046), largest);
+    ClickOk(*editor);
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(1));
+    QVERIFY(editor->m_set.limits[0] == double(largest.replace(QLatin1Char(','), QLatin1Char('.')).toFloat()));
   }
 
   void deleteAnsweredNoOrCancelKeepsTheDialog_data() {

@@ -115,11 +115,16 @@ TEST_F(LimitUnitsOfBlock, ShowRawLimitsInTheShownUnit) {
   EXPECT_EQ(ShownLimit(set, 3, units), set.rawLimits[2] * units.acceleration.scale);
 }
 
+// A 32-bit raw limit keeps to the largest signed count, as the report page and the report read
+// it; the largest value offered is the largest typed number (a 32-bit float) within that.
 TEST_F(LimitUnitsOfBlock, TypedLimitsMustFitTheirRawField) {
   const LimitUnits units = LimitUnits::Of(m_block);
-  const double largestVelocity = 4294967295.0 * units.velocity.scale;
-  EXPECT_EQ(LargestShownLimit(9, units), largestVelocity);
-  EXPECT_EQ(LargestShownLimit(0, units), 1310.7);
+  const double largestVelocity = 2147483647.0 * units.velocity.scale;
+  const double offered = LargestShownLimit(9, units);
+  EXPECT_EQ(static_cast<double>(static_cast<float>(offered)), offered);
+  EXPECT_LE(offered, largestVelocity);
+  EXPECT_GT(static_cast<double>(std::nextafter(static_cast<float>(offered), std::numeric_limits<float>::infinity())), largestVelocity);
+  EXPECT_EQ(LargestShownLimit(0, units), static_cast<double>(1310.7f));
   struct Case {
     double value;
     int k;
@@ -127,6 +132,8 @@ TEST_F(LimitUnitsOfBlock, TypedLimitsMustFitTheirRawField) {
   };
   const Case cases[] = {
       {0.0, 9, true},     {0.8, 3, true},      {largestVelocity, 10, true}, {largestVelocity * 1.000001, 10, false},
+      {2147483648.0 * units.velocity.scale, 10, false}, {4294967295.0 * units.acceleration.scale, 3, false},
+      {2147483647.0 * units.acceleration.scale, 3, true}, {2147483648.0 * units.jerk.scale, 7, false},
       {-0.01, 3, false},  {-kInf, 3, false},   {kInf, 7, false},            {kNaN, 1, false},
       {1310.7, 0, true},  {1310.72, 0, false}, {-1.0, 0, false},            {kNaN, 0, false},
   };

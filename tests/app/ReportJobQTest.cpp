@@ -516,19 +516,40 @@ class ReportJobQTest : public QObject {
       nothingChecked.emplace_back(std::string("Grenzwert.EnableMin") + name, "0");
       nothingChecked.emplace_back(std::string("Grenzwert.Ergebnis") + name, "-1");
     }
+    // No active set: nothing checked, no name, and limit texts of zeros.
+    const auto noSet = [&nothingChecked](std::vector<std::pair<std::string, std::string>> limitTexts) {
+      std::vector<std::pair<std::string, std::string>> values = nothingChecked;
+      values.emplace_back("Grenzwert.Bezeichnung", "");
+      values.insert(values.end(), limitTexts.begin(), limitTexts.end());
+      return values;
+    };
     const Case cases[] = {
         {"no version record", [](CTMLFile& f) { f.m_version.m_valid = false; }, {{"Messung.Firmware", "-1.00"}, {"Messung.Software", "1.34"}}},
         {"no date record", [](CTMLFile& f) { f.m_dateTime.m_valid = false; }, {{"Messung.ErzeugtAm", "Invalid DateTime"}}},
         {"a calibration date that is none", [](CTMLFile& f) { f.m_parameters.m_identification[7] = 0x13; },
          {{"Messung.KalibriertAm", "Invalid DateTime"}}},
+        // No active set: no name either, whatever a slot beyond the count still holds.
         {"the active set index not below the set count",
          [](CTMLFile& f) {
            f.m_parameters.m_activeLimitSet = 6;
            f.m_parameters.m_limitSets[6].names[1] = u"Rest";
          },
-         {{"Grenzwert.Bezeichnung", "Rest"}, {"Grenzwert.MinGeschwindigkeit", "0.00"}, {"Grenzwert.MaxSchleichDauer", "0.0"},
+         {{"Grenzwert.Bezeichnung", ""}, {"Grenzwert.MinGeschwindigkeit", "0.00"}, {"Grenzwert.MaxSchleichDauer", "0.0"},
           {"Grenzwert.EinheitSchleichDauer", "s"}, {"Grenzwert.EnableMaxGeschwindigkeit", "0"}, {"Grenzwert.EnableMinBeschleunigungAnhalten", "0"},
           {"Grenzwert.ErgebnisGeschwindigkeit", "-1"}, {"Grenzwert.ErgebnisRuckAnhalten", "-1"}}},
+        {"count 3, active 5",
+         [](CTMLFile& f) {
+           f.m_parameters.m_limitSets[5] = f.m_parameters.m_limitSets[0];
+           f.m_parameters.m_limitSetCount = 3;
+           f.m_parameters.m_activeLimitSet = 5;
+         },
+         noSet({{"Grenzwert.MaxGeschwindigkeit", "0.00"}})},
+        {"every set deleted",
+         [](CTMLFile& f) {
+           f.m_parameters.m_limitSetCount = 0;
+           f.m_parameters.m_activeLimitSet = 0;
+         },
+         noSet({{"Grenzwert.MinBeschleunigungAnfahren", "0.00"}})},
         {"count 20, active 18: beyond the slots though within the count",
          [](CTMLFile& f) {
            f.m_parameters.m_limitSetCount = 20;

@@ -70,6 +70,36 @@ TEST_F(LimitSets, DeleteKeepsTheActiveSet) {
   }
 }
 
+// A set is active only when its index is below the set count and the slots; its name is the
+// active set's name, and without an active set there is none, whatever the slot still holds.
+TEST_F(LimitSets, TheActiveSetIsASetInUse) {
+  const auto slotName = [](int slot) { return u"Satz " + std::u16string(1, static_cast<char16_t>(u'A' + slot)); };
+  struct Case {
+    int count;
+    int active;
+    int expected;  // -1: no active set
+  };
+  const Case cases[] = {{6, 0, 0}, {6, 5, 5}, {6, 6, -1}, {3, 5, -1}, {3, 2, 2}, {0, 0, -1}, {20, 15, 15}, {20, 16, -1}, {16, 255, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "count " << c.count << ", active " << c.active);
+    m_block.SetDefaults();
+    for (std::size_t slot = 0; slot < m_block.m_limitSets.size(); ++slot)
+      m_block.m_limitSets[slot].names[0] = slotName(static_cast<int>(slot));
+    m_block.m_limitSetCount = static_cast<std::uint8_t>(c.count);
+    m_block.m_activeLimitSet = static_cast<std::uint8_t>(c.active);
+    const GWSDEF* active = m_block.ActiveLimitSet();
+    if (c.expected < 0) {
+      EXPECT_EQ(active, nullptr);
+      EXPECT_EQ(m_block.GetActiveLimitSetName(), u"");
+      m_block.SetActiveLimitSetName(u"neu");
+      for (const GWSDEF& set : m_block.m_limitSets) EXPECT_NE(set.names[0], u"neu");
+    } else {
+      EXPECT_EQ(active, &m_block.m_limitSets[static_cast<std::size_t>(c.expected)]);
+      EXPECT_EQ(m_block.GetActiveLimitSetName(), slotName(c.expected));
+    }
+  }
+}
+
 TEST_F(LimitSets, DeletingTheLastOfSixteenKeepsTheLastSlot) {
   while (m_block.m_limitSetCount < 16) ASSERT_TRUE(m_block.AppendLimitSet(GWSDEF{}));
   const std::uint8_t last = m_block.m_limitSets[15].number;
