@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ChartCtrlLib/ChartContainer.h"
+#include "ChartCtrlLib/ChartDataView.h"
 #include "measdata/RideMarks.h"
 #include "measdata/TMLFile.h"
 
@@ -28,12 +29,15 @@ std::uint32_t ChannelEnd(const CTMLItemChart& channel, std::uint16_t last) {
   return std::min<std::uint32_t>(last, channel.SampleCount());
 }
 
+// The data view lists the points of a curve of the ride before: it goes with that ride.
 void StartNewMeasurement(CChartContainer& container) {
   container.m_localScaling = false;
   container.m_showRangeBoxes = false;
   container.m_tracking = false;
   container.m_selectedChartId = -1;
   container.m_dataViewChartId = -1;
+  container.m_pDataView.reset();
+  container.m_dataViewPoints.clear();
   container.CloseDataWnd(container.m_pTrackingLabel);
   container.ClearTrackingPoint();
 }

@@ -360,6 +360,19 @@ class MeasurementDisplayQTest : public QObject {
     QCOMPARE(chart->m_trackX, DBL_MAX);
     QVERIFY(chart->m_trackedPoints.empty());
   }
+
+  // The data view lists a curve of the ride shown; the next ride closes it and its marks.
+  void theNextRideClosesTheDataViewOfTheOneBefore() {
+    CTMLFile file;
+    Plain(file, 1200, 400, 900, 950);
+    QVERIFY(CChartContainer::ShowMeasurement(*chart, file));
+    chart->OnCommand(IDM_VIEWDATA);
+    QVERIFY(chart->m_pDataView != nullptr);
+    chart->m_dataViewPoints.emplace(chart->m_dataViewChartId, chart->GetChart(chart->m_dataViewChartId)->m_points[3]);
+    QVERIFY(CChartContainer::ShowMeasurement(*chart, file));
+    QVERIFY(chart->m_pDataView == nullptr);
+    QVERIFY(chart->m_dataViewPoints.empty());
+  }
 };
 
 QTEST_MAIN(MeasurementDisplayQTest)
