@@ -75,6 +75,9 @@ class SimulatedRecorder {
   // Files whose raw write session it refuses to close ('F', 1), in any folder: the session
   // ends, what came of the file stays, and no write is logged.
   std::set<std::string, CaseInsensitiveLess> refusedCloses;
+  // Files each of whose write blocks is answered with the fault, in any folder, for as long as
+  // they are listed here.
+  std::map<std::string, Fault, CaseInsensitiveLess> faultedWrites;
   // The touchscreen: 'c' starts calibration and 'q' ends it, each echoed. Meanwhile the n-th
   // target 'd' x y since 'c' is touched at touches[n] (nothing there: never), reported as
   // 't' X Y after rawReplyDelayMs['d']; 'w' and six coefficient bytes are echoed 'w' and kept.
@@ -115,6 +118,11 @@ class SimulatedRecorder {
 
   void InjectFault(AnswerPoint point, Fault fault, int times = 1);
   std::size_t PendingFaults(AnswerPoint point) const;
+  // As above for the replies to command `command` only, raw ('p' the record, 'f' a write block)
+  // or framed (0x01 a listing or a size), ahead of the faults of the reply point: Pass lets the
+  // fault hit a later one of them.
+  void InjectFaultOn(std::uint8_t command, Fault fault, int times = 1);
+  std::size_t PendingFaultsOn(std::uint8_t command) const;
   // Bytes the recorder sends on its own.
   void Send(std::span<const std::uint8_t> bytes) { m_line.RecorderSend(bytes, 0); }
 
@@ -130,9 +138,13 @@ class SimulatedRecorder {
   std::size_t HandleRaw();
   void HandleFramedCommand(const Bytes& command);
 
+  // The faults for the reply to `command`: its own, else those of the reply point.
+  std::deque<Fault>& ReplyFaults(std::uint8_t command);
   void AnswerRaw(std::uint8_t command, Bytes bytes, Effect effect = {});
+  // When the answer to raw command `command` may go out.
+  std::uint64_t RawReplyTime(std::uint8_t command) const;
   void AnswerFramed(std::uint8_t command, std::string_view text, Effect effect = {});
-  void Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect);
+  void Answer(std::deque<Fault>& faults, Bytes bytes, std::uint64_t notBefore, Effect effect);
 
   void ReplyListing();
   void ReplyFileSize(const std::string& name);
@@ -167,6 +179,7 @@ class SimulatedRecorder {
   std::size_t m_readPosition = 0;
   std::string m_writeName;
   std::map<AnswerPoint, std::deque<Fault>> m_faults;
+  std::map<std::uint8_t, std::deque<Fault>> m_commandFaults;
   std::optional<Bytes> m_stagedRecord;
   std::vector<std::pair<std::size_t, std::size_t>> m_recordChunks;
   int m_recordCommits = 0;
