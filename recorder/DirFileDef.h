@@ -9,7 +9,9 @@ struct DIRFILEDEF {
   std::u16string name;     // as the recorder listed it
   bool marked = false;     // marked for deletion
   bool done = false;       // the deletion was carried out
-  std::uint32_t size = 0;  // bytes the recorder held under the name when it was copied
+  // Bytes the recorder held under the name when it was copied, or, for a display image, when
+  // its size was asked.
+  std::uint32_t size = 0;
 };
 
 struct UPLOADFILEDEF {

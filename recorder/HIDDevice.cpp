@@ -17,6 +17,10 @@ constexpr std::uint8_t kFlowControlNone = 0;
 constexpr std::uint32_t kReadTimeoutMs = 10;
 constexpr std::uint32_t kWriteTimeoutMs = 1000;
 constexpr std::size_t kSerialStringSize = 260;
+// The recorder sends its longest answer without a pause: a line this long quiet has nothing
+// more of it on the way. A line that never falls quiet is left after the limit.
+constexpr std::uint32_t kQuietLineMs = 100;
+constexpr std::uint32_t kDiscardLimitMs = 3000;
 
 }  // namespace
 
@@ -60,6 +64,12 @@ bool CHIDDevice::Open(int deviceIndex, std::uint16_t productId) {
 }
 
 bool CHIDDevice::Close() {
+  if (!CloseToReopen()) return false;
+  m_discardBeforeWrite = true;
+  return true;
+}
+
+bool CHIDDevice::CloseToReopen() {
   if (m_handle == nullptr) return false;
   if (m_library.HidUart_Close(m_handle) != platform::kHidUartSuccess) return false;
   m_handle = nullptr;
@@ -110,8 +120,23 @@ int CHIDDevice::Read(std::span<std::uint8_t> buffer, std::uint32_t timeoutMs) {
   return static_cast<int>(count);
 }
 
+// The bridge's buffers keep what arrived while it was closed.
+void CHIDDevice::DiscardArriving() {
+  m_discardBeforeWrite = false;
+  FlushBuffers();
+  const std::uint32_t start = platform::TickCount();
+  std::uint32_t lastByte = start;
+  while (IsOpen()) {
+    const std::uint32_t now = platform::TickCount();
+    if (now - lastByte >= kQuietLineMs || now - start >= kDiscardLimitMs) return;
+    std::uint8_t byte = 0;
+    if (ReadByte(byte) == 1) lastByte = platform::TickCount();
+  }
+}
+
 int CHIDDevice::Write(std::span<const std::uint8_t> data) {
   if (!IsOpen()) return 0;
+  if (m_discardBeforeWrite) DiscardArriving();
   std::uint32_t count = 0;
   m_library.HidUart_Write(m_handle, data, count);
   return static_cast<int>(std::min<std::size_t>(count, data.size()));

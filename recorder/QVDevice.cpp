@@ -18,8 +18,10 @@ constexpr float kBatteryUnitsPerVolt = 256.0f;
 
 }  // namespace
 
+// A bridge still open is opened afresh without waiting for the line to fall quiet: after a
+// restart the bootloader listens only for a moment.
 bool CQVDevice::Connect() {
-  if (IsOpen()) Close();
+  if (IsOpen()) CloseToReopen();
   const int index = FindDevice(kRecorderProductId);
   if (index < 0) return false;
   if (!Open(index, kRecorderProductId) || !ConfigureUart() || !SetTimeouts()) return false;

@@ -140,8 +140,9 @@ class CQVDevice : public CHIDDevice {
   // restart when needed. A missing or damaged firmware image ends the run before the recorder is
   // touched. Uploads leave the queues only once sent.
   bool UpdateDevice(bool withFirmware, platform::Progress* progress);
-  // Lists the root and every language folder (made when missing) and queues the images and
-  // user-set tiles that the recorder lacks.
+  // Lists the root and every language folder (made when missing), asks the size of each image
+  // listed, and queues the user-set tiles and the images that the recorder lacks or holds at
+  // another size than the program sends.
   bool UpdateImageLists(platform::Progress* progress);
   // Queue a file for the root or for a language folder (0-14); a path already queued is kept
   // once, with the newer size. The root queue takes no empty path and no size 0.

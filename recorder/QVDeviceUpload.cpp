@@ -87,18 +87,52 @@ void TileSent(CQVDevice& device, int language, const std::filesystem::path& path
   });
 }
 
-// Every image whose index name the recorder's folder of `language` does not list.
-void QueueMissingImages(CQVDevice& device, int language) {
-  const auto& listed = device.m_langDirFiles[static_cast<std::size_t>(language)];
+struct LanguageImage {
+  int image;
+  std::u16string name;  // on the recorder, in the language's folder
+};
+
+// The images the program keeps in the recorder's folder of `language`.
+std::vector<LanguageImage> ImagesOfLanguage(const CQVDevice& device, int language) {
+  std::vector<LanguageImage> images;
   const int count = std::min<int>(GetImageCountForVersion(device.m_intern, kEveryVersion), kDisplayImageRecords);
   for (int image = 0; image < count; ++image) {
     std::array<std::uint8_t, kIndexNameSize> indexName{};
     if (!GetImageIndexName(device.m_intern.m_images[static_cast<std::size_t>(image)], language, indexName) ||
         indexName[0] == 0)
       continue;
-    const std::u16string name = qv::AsciiUpper(qv::AsciiToUtf16(std::string(indexName.begin(), indexName.end())));
-    if (std::none_of(listed.begin(), listed.end(), [&name](const DIRFILEDEF& entry) { return entry.name == name; })) {
-      QueueImage(device, image, language);
+    images.push_back({image, qv::AsciiUpper(qv::AsciiToUtf16(std::string(indexName.begin(), indexName.end())))});
+  }
+  return images;
+}
+
+// The listing names the files only: the size of each listed image is asked in its folder, the
+// current one. An image whose size the recorder does not tell keeps size 0, which no image has,
+// and goes up again; false when the recorder went away.
+bool AskListedImageSizes(CQVDevice& device, int language) {
+  const std::vector<LanguageImage> images = ImagesOfLanguage(device, language);
+  for (DIRFILEDEF& entry : device.m_langDirFiles[static_cast<std::size_t>(language)]) {
+    const auto named = [&entry](const LanguageImage& image) { return image.name == entry.name; };
+    if (std::none_of(images.begin(), images.end(), named)) continue;
+    const std::optional<std::uint32_t> size = device.GetFileSize(entry.name);
+    if (size) {
+      entry.size = *size;
+    } else if (!device.IsOpen()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every image that the recorder's folder of `language` does not hold as the program sends it:
+// not listed, or of another size, as an upload that broke off leaves it.
+void QueueMissingImages(CQVDevice& device, int language) {
+  const auto& listed = device.m_langDirFiles[static_cast<std::size_t>(language)];
+  for (const LanguageImage& image : ImagesOfLanguage(device, language)) {
+    const auto size = static_cast<std::uint32_t>(device.m_intern.GetImageFileSize(image.image, language));
+    const auto held = [&image, size](const DIRFILEDEF& entry) { return entry.name == image.name && entry.size == size; };
+    if (std::none_of(listed.begin(), listed.end(), held)) {
+      QueueImage(device, image.image, language);
       device.m_restartNeeded = true;
     }
   }
@@ -254,7 +288,7 @@ bool CQVDevice::UpdateImageLists(platform::Progress* progress) {
       CloseTransfer();
       return false;
     }
-    const bool listed = ReadDir(language, true);
+    const bool listed = ReadDir(language, true) && AskListedImageSizes(*this, language);
     if (!ChangeDir(kParentFolder) || !listed) {
       CloseTransfer();
       return false;

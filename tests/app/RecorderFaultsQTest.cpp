@@ -421,22 +421,24 @@ void RecorderFaultsQTest::aFailedAdaptionFailsTheOperation() {
 void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone_data() {
   QTest::addColumn<QString>("request");
   QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("times");       // the adaption fails once; the upload runs twice in a write
   QTest::addColumn<bool>("keptMarked");  // else the second upload of the run shows the ride gone
-  QTest::newRow("listing of a language folder garbled") << "\x01 012" << int(Fault::Kind::Corrupt) << true;
-  QTest::newRow("listing of the rides garbled") << "\x01 M0000000" << int(Fault::Kind::Corrupt) << true;
-  QTest::newRow("listing of the rides lost") << "\x01 M0000000" << int(Fault::Kind::Silence) << true;
-  QTest::newRow("listing of the rides cut short") << "\x01 M0000000" << int(Fault::Kind::Short) << true;
-  QTest::newRow("size of the ride garbled") << "\x01 M0001.TML" << int(Fault::Kind::Corrupt) << true;
-  QTest::newRow("answer to the deletion lost") << "\x07 M0001.TML" << int(Fault::Kind::Short) << false;
+  QTest::newRow("listing of a language folder garbled") << "\x01 012" << int(Fault::Kind::Corrupt) << 1 << true;
+  QTest::newRow("listing of the rides garbled") << "\x01 M0000000" << int(Fault::Kind::Corrupt) << 2 << true;
+  QTest::newRow("listing of the rides lost") << "\x01 M0000000" << int(Fault::Kind::Silence) << 2 << true;
+  QTest::newRow("listing of the rides cut short") << "\x01 M0000000" << int(Fault::Kind::Short) << 2 << true;
+  QTest::newRow("size of the ride garbled") << "\x01 M0001.TML" << int(Fault::Kind::Corrupt) << 2 << true;
+  QTest::newRow("answer to the deletion lost") << "\x07 M0001.TML" << int(Fault::Kind::Short) << 2 << false;
 }
 
 // A ride marked for deletion stays marked until a deletion happened or a whole listing shows it
-// gone. A write whose upload fails uploads once more in the same run; a fault on both fails the
-// write and keeps the mark, and the retry deletes the ride. A deletion whose answer was lost is
-// shown done by the second upload's listing.
+// gone: a fault fails the write and keeps the mark, and the retry deletes the ride. A write whose
+// upload fails uploads once more in the same run, so a fault there must hit both; a deletion
+// whose answer was lost is shown done by the second upload's listing.
 void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone() {
   QFETCH(QString, request);
   QFETCH(int, kind);
+  QFETCH(int, times);
   QFETCH(bool, keptMarked);
   auto rig = MakeRig();
   QVERIFY(rig);
@@ -446,8 +448,8 @@ void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone() {
   QVERIFY(rig->Click("1001"));
   ClickPageRead(*rig);
   QVERIFY(device.MarkForDeletion(0));
-  const Fault fault{static_cast<Fault::Kind>(kind), {}, 3};
-  recorder.InjectFaultOn(request.toStdString(), {fault, fault});
+  recorder.InjectFaultOn(request.toStdString(),
+                         std::vector<Fault>(static_cast<std::size_t>(times), Fault{static_cast<Fault::Kind>(kind), {}, 3}));
   rig->prompt.Clear();
   QVERIFY(rig->Click("1002"));
   QCOMPARE(Asked(*rig), QStringList{keptMarked ? kFailed() : kSucceeded()});

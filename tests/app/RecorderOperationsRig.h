@@ -166,14 +166,7 @@ class PromptWithActions : public platform::Prompt {
 // A display image file of two pixels: what a user-set tile on the recorder holds.
 inline Bytes TileFile(std::uint8_t colour) { return {2, 0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, colour, 0xF8}; }
 
-// The files of a folder (sub-folders left out).
-inline Contents FilesIn(const fs::path& folder) {
-  Contents contents;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) contents[entry.path().filename().string()] = *qv::ReadWholeFile(entry.path(), 1 << 20);
-  return contents;
-}
-
+using qvtest::FilesIn;
 
 // A rig whose recorder (firmware `firmware`) holds a typical record and one user tile, and whose
 // local user folder holds what an earlier read left; null when the dialog did not open.

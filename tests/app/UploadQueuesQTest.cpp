@@ -34,12 +34,20 @@ std::string OnRecorder(int image, int language) {
   return qv::LanguageCode(language) + "/" + qv::AsciiUpper(qv::Utf16ToAscii(DeviceImageFileName(image, language)));
 }
 
-// A recorder that holds every display image in every language, each a placeholder of its own
-// that no local image equals, so that nothing is missing and whatever is sent shows.
-void HoldEveryImage(qvtest::SimulatedFileSystem& files) {
+// What the recorder holds in place of display image `image` of `language`: a placeholder of its
+// own that no local image equals, of the size the program sends.
+Bytes Placeholder(const CQVInternStruct& intern, int image, int language) {
+  Bytes placeholder(static_cast<std::size_t>(intern.GetImageFileSize(image, language)), 0xEE);
+  if (!placeholder.empty()) placeholder[0] = static_cast<std::uint8_t>(image);
+  return placeholder;
+}
+
+// A recorder that holds every display image in every language as a placeholder, so that nothing
+// is missing and whatever is sent shows.
+void HoldEveryImage(qvtest::SimulatedFileSystem& files, const CQVInternStruct& intern) {
   for (int language = 0; language < qv::kRecorderLanguages; ++language)
     for (int image = 0; image < kDeviceImageCount; ++image)
-      files.AddFile(OnRecorder(image, language), Bytes{static_cast<std::uint8_t>(image), 0xEE});
+      files.AddFile(OnRecorder(image, language), Placeholder(intern, image, language));
 }
 
 // An event of the recorder's log about a file in a language folder ("write 005/...").
@@ -59,12 +67,6 @@ Strings ImagesIndexFilesAndRestarts(const Strings& events, std::size_t from) {
   return kept;
 }
 
-int QueuedFiles(const CQVDevice& device) {
-  std::size_t count = device.m_uploadFiles.size();
-  for (const auto& queue : device.m_langUploadFiles) count += queue.size();
-  return static_cast<int>(count);
-}
-
 }  // namespace
 
 class UploadQueuesQTest : public QObject {
@@ -76,8 +78,8 @@ class UploadQueuesQTest : public QObject {
     auto& recorder = rig->recorder.recorder;
     recorder.firmwareVersion = firmware;
     recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().Build();
-    HoldEveryImage(recorder.Files());
     if (!rig->Open(qvtest::ProgramRig::Window::Hidden)) return nullptr;
+    HoldEveryImage(recorder.Files(), rig->Dialog().Device().m_intern);
     rig->prompt.Clear();
     return rig;
   }
@@ -116,14 +118,14 @@ void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder() {
       Box(TextId::FirmwareUpdateReady, TextId::CaptionNote, PromptIcon::Warning, PromptButtons::OkCancel);
   const platform::PromptRequest failed = Box(TextId::ConnectionFailed, TextId::CaptionNote, PromptIcon::Error);
   QCOMPARE(rig->prompt.Asked(), (declined ? Boxes{offered} : Boxes{offered, failed}));
-  QCOMPARE(QueuedFiles(device), 31);  // images 10 and 0 of every language, image 17 of language 4
+  QCOMPARE(qvtest::QueuedUploads(device), 31);  // images 10 and 0 of every language, image 17 of language 4
 
   // Another recorder, of another serial number, at 1.31; or one that is switched off and gives
   // no version until the user switches it on when asked.
   recorder.bootloader.listens = true;
   recorder.Files() = qvtest::SimulatedFileSystem();
   recorder.Files().AddStandardLayout();
-  HoldEveryImage(recorder.Files());
+  HoldEveryImage(recorder.Files(), device.m_intern);
   recorder.firmwareVersion = "1.31";
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(967, 0x99).Build();
   const platform::PromptRequest switchOff =
@@ -151,14 +153,14 @@ void UploadQueuesQTest::anOperationLeftOffSendsNothingToTheNextRecorder() {
       u"Hinweis", PromptIcon::Warning, PromptButtons::Ok};
   QCOMPARE(rig->prompt.Asked(), (nextIsSilent ? Boxes{switchOff, switchOn, other} : Boxes{offered, succeeded}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 4u);
-  QCOMPARE(recorder.Files().File(OnRecorder(10, 0))->size(), 2u);
+  QCOMPARE(*recorder.Files().File(OnRecorder(10, 0)), Placeholder(device.m_intern, 10, 0));
   if (nextIsSilent) {
     for (const std::string& event : ImagesIndexFilesAndRestarts(recorder.Events(), before)) QCOMPARE(event, std::string("restart"));
     QCOMPARE(recorder.RecordChunks().size(), recordChunksBefore);
     return;
   }
   QCOMPARE(ImagesIndexFilesAndRestarts(recorder.Events(), before), Strings{"restart"});
-  QCOMPARE(QueuedFiles(device), 0);
+  QCOMPARE(qvtest::QueuedUploads(device), 0);
   QCOMPARE(device.m_uploadBytes, 0);
 }
 
@@ -204,7 +206,7 @@ void UploadQueuesQTest::aTileThatDidNotGoUpIsSentByTheNextWrite() {
              *qv::ReadWholeFile(intern.GetImagePath(tile, language), 1 << 20));
     QCOMPARE(set.tileFlags[static_cast<std::size_t>(language)], std::uint8_t{0});
   }
-  QCOMPARE(QueuedFiles(device), 0);
+  QCOMPARE(qvtest::QueuedUploads(device), 0);
 }
 
 QTEST_MAIN(UploadQueuesQTest)

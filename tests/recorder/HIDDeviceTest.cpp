@@ -154,6 +154,57 @@ TEST_F(HIDDeviceTest, ReadEndsWithWhatCameBeforeTheBridgeWasUnplugged) {
   EXPECT_FALSE(device.IsOpen());
 }
 
+// A close ends a failed exchange: before the next request, what came meanwhile and what is still
+// coming of it is dropped, until the line was quiet for 100 ms, and at most for 3 s of a line
+// that never falls quiet. After a read that ended without a close the request goes out at once.
+TEST(HIDDeviceDiscard, AfterACloseTheNextRequestWaitsUntilWhatStillComesWasDropped) {
+  struct Burst {
+    std::uint64_t atMicroseconds;  // after the failed exchange
+    std::size_t bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Burst> bursts;
+    bool closed;
+    std::uint64_t reopenAfterMicroseconds;
+    std::uint64_t requestAtMicroseconds;
+    std::size_t leftOver;  // of the bursts' bytes, still there for the request's answer
+  };
+  const std::uint64_t record = qvtest::SimulatedLine::ByteTimeMicroseconds(1103);  // 47873
+  const Case cases[] = {
+      {"all came while closed", {{0, 1103}}, true, 5'000'000, 5'100'000, 0},
+      {"still coming", {{0, 1103}}, true, 0, record + 100'000, 0},
+      {"a pause shorter than the quiet time", {{0, 100}, {60'000, 100}}, true, 0,
+       60'000 + qvtest::SimulatedLine::ByteTimeMicroseconds(100) + 100'000, 0},
+      {"never quiet", {{0, 5 * 23040}}, true, 0, 3'000'000, 5 * 23040 - 3 * 23040},
+      {"no close", {{0, 1103}}, false, 0, 0, 1103},
+  };
+  for (const Case& c : cases) {
+    qvtest::VirtualClock clock;
+    platform::ScopedClock clockScope{clock};
+    qvtest::SimulatedLine line{clock};
+    qvtest::FakeHidUartLibrary library{line};
+    CHIDDevice device{library};
+    ASSERT_TRUE(device.Open(0, kPid) && device.ConfigureUart() && device.SetTimeouts()) << c.name;
+    const std::uint64_t failedAt = clock.NowMicroseconds();
+    for (const Burst& burst : c.bursts) line.RecorderSend(Bytes(burst.bytes, 0xA5), failedAt + burst.atMicroseconds);
+    if (c.closed) {
+      ASSERT_TRUE(device.Close()) << c.name;
+      clock.AdvanceMicroseconds(c.reopenAfterMicroseconds);
+      ASSERT_TRUE(device.Open(0, kPid) && device.ConfigureUart() && device.SetTimeouts()) << c.name;
+    }
+    library.ClearCalls();
+    EXPECT_EQ(device.Write(Bytes{'v'}), 1) << c.name;
+    ASSERT_FALSE(line.Transcript().empty()) << c.name;
+    const qvtest::TranscriptEntry& request = line.Transcript().back();
+    EXPECT_EQ(request.direction, qvtest::Direction::ToRecorder) << c.name;
+    EXPECT_EQ(request.timeMicroseconds - failedAt, c.requestAtMicroseconds) << c.name;
+    EXPECT_EQ(library.CallsOtherThan("Read"), (c.closed ? Calls{"FlushBuffers 1 1", "Write 1"} : Calls{"Write 1"})) << c.name;
+    clock.AdvanceMicroseconds(10'000'000);
+    EXPECT_EQ(line.HostArrivedCount(), c.leftOver) << c.name;
+  }
+}
+
 TEST_F(HIDDeviceTest, EveryOperationOnAClosedTransportReturnsZeroWithoutTouchingTheLibrary) {
   std::uint8_t byte = 0;
   Bytes buffer(3);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/AtomicFile.h"
@@ -155,6 +156,61 @@ TEST_F(UpdateRun, TheImageListsQueueWhatEachLanguageFolderLacks) {
   EXPECT_FALSE(rig.recorder.FileMode());
   EXPECT_EQ(Files().CurrentPath(), "");
   EXPECT_TRUE(rig.recorder.Events().empty()) << "every language folder was there";
+}
+
+// An upload that broke off leaves the recorder's file short or empty: an image held at another
+// size than the program sends is queued as if it were missing, and so is one whose size the
+// recorder does not tell. Each size is asked in the image's folder, once for every image listed.
+TEST_F(UpdateRun, TheImageListsQueueAnImageHeldAtAnotherSize) {
+  struct Case {
+    const char* name;
+    std::optional<Bytes> held;       // what folder 000 holds as image 1, when not as it is sent
+    std::optional<Fault> sizeFault;  // on the recorder's answer to the size query of image 1
+    bool queued;
+  };
+  const Bytes sent = ImageFile(1, 0);
+  Bytes longer = sent;
+  longer.resize(20, 0x11);
+  const Case cases[] = {
+      {"held as sent", std::nullopt, std::nullopt, false},
+      {"empty", Bytes{}, std::nullopt, true},
+      {"cut short", Bytes(sent.begin(), sent.begin() + 10), std::nullopt, true},
+      {"longer", longer, std::nullopt, true},
+      {"its size not told", std::nullopt, Fault::ReplyText("NE\r"), true},
+  };
+  for (const Case& c : cases) {
+    qvtest::RecorderRig caseRig;
+    caseRig.recorder.Files().AddStandardLayout();
+    PutImagesOn(caseRig.recorder.Files());
+    if (c.held) caseRig.recorder.Files().AddFile("000/" + RecorderName(1, 0), *c.held);
+    const std::string sizeQuery = "\x01 " + RecorderName(1, 0);
+    if (c.sizeFault) caseRig.recorder.InjectFaultOn(sizeQuery, {*c.sizeFault});
+    CQVDevice caseDevice{caseRig.Library()};
+    LoadImages(caseDevice.m_intern);
+    ASSERT_TRUE(caseDevice.UpdateImageLists(nullptr)) << c.name;
+    EXPECT_EQ(caseRig.recorder.PendingFaultsOn(sizeQuery), 0u) << c.name;
+    for (int language = 0; language < qv::kRecorderLanguages; ++language) {
+      const auto& queue = caseDevice.m_langUploadFiles[static_cast<std::size_t>(language)];
+      if (language != 0 || !c.queued) {
+        EXPECT_TRUE(queue.empty()) << c.name << " " << language;
+        continue;
+      }
+      ASSERT_EQ(queue.size(), 1u) << c.name;
+      EXPECT_EQ(queue[0].path, caseDevice.m_intern.GetImagePath(1, 0)) << c.name;
+      EXPECT_EQ(queue[0].size, 16) << c.name;
+    }
+    EXPECT_EQ(caseDevice.m_restartNeeded, c.queued) << c.name;
+    std::size_t sizeQueries = 0;
+    for (const Bytes& write : caseRig.line.Writes(Direction::ToRecorder))
+      if (write.size() > 4 && write[0] == 'u' && write[2] == 0x01 && write[3] == ' ') ++sizeQueries;
+    EXPECT_EQ(sizeQueries, std::size(kImages) * qv::kRecorderLanguages) << c.name;
+  }
+}
+
+// A recorder that goes away while a size is asked ends the listing as a failure.
+TEST_F(UpdateRun, TheImageListsFailWhenTheRecorderGoesAwayWhileASizeIsAsked) {
+  rig.recorder.InjectFaultOn("\x01 " + RecorderName(1, 0), {Fault::Disconnect()});
+  EXPECT_FALSE(device.UpdateImageLists(nullptr));
 }
 
 TEST_F(UpdateRun, TheImageListsMakeMissingLanguageFolders) {

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "app/ProfileKeys.h"
+#include "base/FileSystem.h"
 #include "base/FolderPaths.h"
 #include "base/Numbers.h"
 #include "base/UITextTable.h"
@@ -26,6 +27,19 @@ ScopedEnvironment::~ScopedEnvironment() {
   } else {
     qunsetenv(m_name);
   }
+}
+
+std::map<std::string, std::vector<std::uint8_t>> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> contents;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) contents[entry.path().filename().string()] = qv::ReadWholeFile(entry.path(), 1 << 20).value();
+  return contents;
+}
+
+int QueuedUploads(const CQVDevice& device) {
+  std::size_t count = device.m_uploadFiles.size();
+  for (const auto& queue : device.m_langUploadFiles) count += queue.size();
+  return static_cast<int>(count);
 }
 
 ProgramRig::ProgramRig()

@@ -26,10 +26,14 @@
 #include <QByteArray>
 #include <QPushButton>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/QuorvantrixDlg.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -51,6 +55,11 @@ class ScopedEnvironment {
   const char* m_name;
   std::optional<QByteArray> m_previous;
 };
+
+// The files of a local folder by name, with their bytes (sub-folders left out).
+std::map<std::string, std::vector<std::uint8_t>> FilesIn(const std::filesystem::path& folder);
+// The files queued for the recorder: in the root's queue and in the language folders' queues.
+int QueuedUploads(const CQVDevice& device);
 
 class ProgramRig {
  public:

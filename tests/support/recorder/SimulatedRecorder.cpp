@@ -43,6 +43,11 @@ std::size_t SimulatedRecorder::PendingFaults(AnswerPoint point) const {
   return it == m_faults.end() ? 0 : it->second.size();
 }
 
+std::size_t SimulatedRecorder::PendingFaultsOn(const std::string& request) const {
+  const auto it = m_requestFaults.find(request);
+  return it == m_requestFaults.end() ? 0 : it->second.size();
+}
+
 // A write's bytes reach the recorder as one burst; a name after 'O' or 'F' runs to its end.
 void SimulatedRecorder::OnBurst(std::span<const std::uint8_t> burst, std::uint64_t arrived) {
   m_pending.insert(m_pending.end(), burst.begin(), burst.end());
@@ -85,9 +90,9 @@ std::size_t SimulatedRecorder::HandleFrame() {
   const std::size_t size = std::size_t{m_pending[1]} + 2;
   const Bytes payload(m_pending.begin() + 2, m_pending.begin() + static_cast<std::ptrdiff_t>(size));
   if (payload.empty()) {
-    Answer(AnswerPoint::Acknowledge, {'-'}, m_arrived, {});
+    Answer(m_faults[AnswerPoint::Acknowledge], {'-'}, m_arrived, {});
   } else {
-    Answer(AnswerPoint::Acknowledge, {':'}, m_arrived, [this, payload] { AcceptFrame(payload); });
+    Answer(m_faults[AnswerPoint::Acknowledge], {':'}, m_arrived, [this, payload] { AcceptFrame(payload); });
   }
   return size;
 }
@@ -168,21 +173,27 @@ std::size_t SimulatedRecorder::HandleRaw() {
   }
 }
 
-void SimulatedRecorder::AnswerRaw(std::uint8_t command, Bytes bytes, Effect effect) {
+std::uint64_t SimulatedRecorder::RawReplyTime(std::uint8_t command) const {
   const auto delay = rawReplyDelayMs.find(command);
-  const std::uint64_t extra = delay == rawReplyDelayMs.end() ? 0 : std::uint64_t{delay->second} * 1000;
-  Answer(AnswerPoint::Reply, std::move(bytes), m_arrived + extra, std::move(effect));
+  return m_arrived + (delay == rawReplyDelayMs.end() ? 0 : std::uint64_t{delay->second} * 1000);
+}
+
+std::deque<Fault>& SimulatedRecorder::ReplyFaults() {
+  std::deque<Fault>& own = m_requestFaults[m_request];
+  return own.empty() ? m_faults[AnswerPoint::Reply] : own;
+}
+
+void SimulatedRecorder::AnswerRaw(std::uint8_t command, Bytes bytes, Effect effect) {
+  Answer(ReplyFaults(), std::move(bytes), RawReplyTime(command), std::move(effect));
 }
 
 void SimulatedRecorder::AnswerFramed(std::uint8_t command, std::string_view text, Effect effect) {
   const auto delay = framedReplyDelayMs.find(command);
   const std::uint64_t extra = delay == framedReplyDelayMs.end() ? 0 : std::uint64_t{delay->second} * 1000;
-  Answer(AnswerPoint::Reply, ReplyBlocks(text, replyBlockSize), m_arrived + extra, std::move(effect));
+  Answer(ReplyFaults(), ReplyBlocks(text, replyBlockSize), m_arrived + extra, std::move(effect));
 }
 
-void SimulatedRecorder::Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect) {
-  std::deque<Fault>& requestFaults = m_requestFaults[m_request];
-  std::deque<Fault>& faults = point == AnswerPoint::Reply && !requestFaults.empty() ? requestFaults : m_faults[point];
+void SimulatedRecorder::Answer(std::deque<Fault>& faults, Bytes bytes, std::uint64_t notBefore, Effect effect) {
   if (!faults.empty()) {
     const Fault fault = faults.front();
     faults.pop_front();
@@ -225,10 +236,15 @@ void SimulatedRecorder::ReplyWriteOpen(const std::string& name) {
 void SimulatedRecorder::ReplyWriteBlock(std::span<const std::uint8_t> data) {
   const bool open = !m_writeName.empty() && m_files.Current().files.count(m_writeName) != 0;
   if (!open || data.size() > kMaxWriteBlock) return AnswerRaw('f', {'f', 1});
-  AnswerRaw('f', {'f', 0}, [this, block = Bytes(data.begin(), data.end())] {
+  Effect append = [this, block = Bytes(data.begin(), data.end())] {
     Bytes& file = m_files.Current().files[m_writeName];
     file.insert(file.end(), block.begin(), block.end());
-  });
+  };
+  if (const auto fault = faultedWrites.find(m_writeName); fault != faultedWrites.end()) {
+    std::deque<Fault> faults{fault->second};
+    return Answer(faults, {'f', 0}, RawReplyTime('f'), std::move(append));
+  }
+  AnswerRaw('f', {'f', 0}, std::move(append));
 }
 
 void SimulatedRecorder::ReplyWriteClose(const std::string& name) {

@@ -75,6 +75,9 @@ class SimulatedRecorder {
   // Files whose raw write session it refuses to close ('F', 1), in any folder: the session
   // ends, what came of the file stays, and no write is logged.
   std::set<std::string, CaseInsensitiveLess> refusedCloses;
+  // Files each of whose write blocks is answered with the fault, in any folder, for as long as
+  // they are listed here.
+  std::map<std::string, Fault, CaseInsensitiveLess> faultedWrites;
   // The touchscreen: 'c' starts calibration and 'q' ends it, each echoed. Meanwhile the n-th
   // target 'd' x y since 'c' is touched at touches[n] (nothing there: never), reported as
   // 't' X Y after rawReplyDelayMs['d']; 'w' and six coefficient bytes are echoed 'w' and kept.
@@ -121,6 +124,7 @@ class SimulatedRecorder {
   // of InjectFault.
   void InjectFaultOn(std::string request, std::vector<Fault> faults);
   std::size_t PendingFaults(AnswerPoint point) const;
+  std::size_t PendingFaultsOn(const std::string& request) const;
   // Bytes the recorder sends on its own.
   void Send(std::span<const std::uint8_t> bytes) { m_line.RecorderSend(bytes, 0); }
 
@@ -136,9 +140,14 @@ class SimulatedRecorder {
   std::size_t HandleRaw();
   void HandleFramedCommand(const Bytes& command);
 
+  // The faults for the reply to the request being answered: its own, else those of the reply
+  // point.
+  std::deque<Fault>& ReplyFaults();
   void AnswerRaw(std::uint8_t command, Bytes bytes, Effect effect = {});
+  // When the answer to raw command `command` may go out.
+  std::uint64_t RawReplyTime(std::uint8_t command) const;
   void AnswerFramed(std::uint8_t command, std::string_view text, Effect effect = {});
-  void Answer(AnswerPoint point, Bytes bytes, std::uint64_t notBefore, Effect effect);
+  void Answer(std::deque<Fault>& faults, Bytes bytes, std::uint64_t notBefore, Effect effect);
 
   void ReplyListing();
   void ReplyFileSize(const std::string& name);
