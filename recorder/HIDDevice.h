@@ -41,6 +41,9 @@ class CHIDDevice {
   // Closes a bridge that works, to open it again at once: no exchange failed, and nothing is
   // discarded before the next request.
   bool CloseToReopen();
+  // An exchange failed with the bridge left open (a garbled reply on the file-system channel):
+  // what the recorder still sends of it is discarded before the next request, as after Close.
+  void DiscardBeforeNextRequest() { m_discardBeforeWrite = true; }
 
  private:
   // Drops what has come and what still comes until the line has been quiet for a while.

@@ -40,27 +40,33 @@ bool EndsWithPrompt(const ReplyBuffer& buffer, std::size_t count) {
 
 }  // namespace
 
+// A reply that goes wrong part way may still be coming: its rest is discarded before the next
+// request, so that it cannot be taken for that request's answer.
 DEVREPLY CQVDevice::ReadReply(std::uint8_t& count, ReplyBuffer& buffer, int lines, int minimum,
                               std::uint32_t timeoutMs) {
   count = 0;
   int crs = 0;
   std::size_t stored = 0;
   std::size_t blocks = 0;
+  const auto broken = [this](DEVREPLY result) {
+    DiscardBeforeNextRequest();
+    return result;
+  };
   while (crs < lines || static_cast<int>(stored) < minimum) {
     std::uint8_t first = 0;
-    if (Read(std::span(&first, 1), timeoutMs) != 1) return DEVREPLY_NONE;
+    if (Read(std::span(&first, 1), timeoutMs) != 1) return stored == 0 ? DEVREPLY_NONE : broken(DEVREPLY_NONE);
     if (first == DEVREPLY_ACCEPTED || first == DEVREPLY_NOTTAKEN) return static_cast<DEVREPLY>(first);
-    if (first != kBlockStart) return DEVREPLY_NONE;
+    if (first != kBlockStart) return broken(DEVREPLY_NONE);
     std::uint8_t size = 0;
-    if (Read(std::span(&size, 1), kBlockTimeoutMs) != 1) return DEVREPLY_NONE;
+    if (Read(std::span(&size, 1), kBlockTimeoutMs) != 1) return broken(DEVREPLY_NONE);
     // Empty blocks without end would hold the program for ever; a real reply never needs
     // more blocks than it has bytes.
     if (stored + size > kMaxReplyText || ++blocks > kMaxReplyText) {
       DiscardBlock(size);
-      return DEVREPLY_TOOLONG;
+      return broken(DEVREPLY_TOOLONG);
     }
     const std::span<std::uint8_t> block = std::span(buffer).subspan(stored, size);
-    if (Read(block, kBlockTimeoutMs) != size) return MapReplyCode(buffer, count);
+    if (Read(block, kBlockTimeoutMs) != size) return broken(MapReplyCode(buffer, count));
     crs += static_cast<int>(std::count(block.begin(), block.end(), '\r'));
     stored += size;
     count = static_cast<std::uint8_t>(stored);

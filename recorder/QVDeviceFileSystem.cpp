@@ -150,14 +150,20 @@ bool CQVDevice::ReadListing(std::vector<DIRFILEDEF>& target, bool folderMode) {
   ListingText text;
   std::size_t total = 0;
   bool answered = false;
-  // Blocks that stop coming, or anything but a block, end the listing.
+  // Blocks that stop coming, or anything but a block, end the listing; what may still come of a
+  // listing that broke off is discarded before the next request.
   while (!text.Ended()) {
     std::array<std::uint8_t, 2> head{};
-    if (Read(head, kListingBlockTimeoutMs) < 2 || head[0] != 'a') break;
+    const int headBytes = Read(head, kListingBlockTimeoutMs);
+    if (headBytes < 2 || head[0] != 'a') {
+      if (headBytes > 0) DiscardBeforeNextRequest();
+      break;
+    }
     answered = true;
     std::vector<std::uint8_t> block(head[1]);
     total += block.size();
     if (Read(block, kListingBlockTimeoutMs) < static_cast<int>(block.size()) || total > kMaxListingBytes) {
+      DiscardBeforeNextRequest();
       CloseTransfer();
       return false;
     }
