@@ -40,16 +40,17 @@ bool EndsWithPrompt(const ReplyBuffer& buffer, std::size_t count) {
 
 }  // namespace
 
-// A reply that goes wrong part way may still be coming: its rest is discarded before the next
-// request, so that it cannot be taken for that request's answer.
+// A command's reply that goes wrong part way may still be coming: its rest is discarded before
+// the next request, so that it cannot be taken for that request's answer. A wrong acknowledgement
+// is answered by sending the frame again at once.
 DEVREPLY CQVDevice::ReadReply(std::uint8_t& count, ReplyBuffer& buffer, int lines, int minimum,
                               std::uint32_t timeoutMs) {
   count = 0;
   int crs = 0;
   std::size_t stored = 0;
   std::size_t blocks = 0;
-  const auto broken = [this](DEVREPLY result) {
-    DiscardBeforeNextRequest();
+  const auto broken = [this, lines](DEVREPLY result) {
+    if (lines > 0) DiscardBeforeNextRequest();
     return result;
   };
   while (crs < lines || static_cast<int>(stored) < minimum) {

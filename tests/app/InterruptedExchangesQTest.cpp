@@ -256,9 +256,8 @@ void InterruptedExchangesQTest::aFailedAnswerWhileReadingFailsNothingAfterIt() {
     QCOMPARE(HeldBy(*rig), read);
     return;
   }
-  HeldSettings failed = before;
-  failed.changed = true;
-  QCOMPARE(HeldBy(*rig), failed);
+  // A read that failed changed nothing the program holds.
+  QCOMPARE(HeldBy(*rig), before);
 
   rig->recorder.clock.Sleep(5000);
   rig->prompt.Clear();
