@@ -60,6 +60,7 @@ bool CTMLFile::ParseRecords(std::span<const std::uint8_t> bytes, unsigned mask) 
 
 bool CTMLFile::ReadRecords(TMLRecordSource& source, unsigned mask) {
   m_readMask = mask;
+  m_evaluated = false;
   RestoreRecords();
   for (CTMLItem* record : RecordsInOrder()) record->Reset();
   for (;;) {
@@ -175,13 +176,15 @@ bool CTMLFile::ReadOrigin(std::optional<std::vector<std::uint8_t>>& origin) cons
 }
 
 std::optional<std::vector<std::uint8_t>> CTMLFile::SavedBytes(const std::optional<std::vector<std::uint8_t>>& origin) {
-  // The records as the read left them: a record that still writes as it did then is unchanged.
+  // The records as the read left them, evaluated as they were since: a record that still writes
+  // as it did then is unchanged, and only what was edited is written anew.
   const auto asRead = std::make_unique<CTMLFile>();
   std::span<const std::uint8_t> bytes;
   if (origin) {
     bytes = *origin;
     TMLByteSource source(bytes);
     asRead->ReadRecords(source, m_readMask);
+    if (m_evaluated) asRead->Evaluate();
   }
   TMLSplice file(bytes);
   const std::array<CTMLItem*, 13> records = RecordsInOrder();

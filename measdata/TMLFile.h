@@ -127,4 +127,7 @@ class CTMLFile {
   // What the last read read: the bytes of a ParseRecords (none after a Load) and the mask.
   std::optional<std::vector<std::uint8_t>> m_parsedBytes;
   unsigned m_readMask = kLoadAll;
+  // An evaluation ran since the read: what it derived is the program's view of the ride, not an
+  // edit, and the save compares against the read as evaluated.
+  bool m_evaluated = false;
 };

@@ -36,6 +36,7 @@ bool CTMLFile::Evaluate() {
                        m_distance.SampleCount())) {
     return false;
   }
+  m_evaluated = true;
   m_parameters.ComputeThresholds(true);
   const std::vector<std::int16_t> z = ReadSamples(m_zAcceleration);
   const std::vector<std::int16_t> x = ReadValidSamples(m_xAcceleration);

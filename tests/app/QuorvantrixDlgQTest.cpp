@@ -198,12 +198,20 @@ class QuorvantrixDlgQTest : public QObject {
 
   // The user opens a ride holding records the program cannot read, types a lift ID on the
   // report page and answers Yes to saving it at exit: only the ID's record is new in the file.
+  // The ride is stored as the recorder wrote it, or as this program saved it after evaluating it:
+  // opening evaluates it, which is no edit of it.
+  void yesAtExitSavesTheEditAndKeepsEveryOtherRecord_data() {
+    QTest::addColumn<bool>("evaluatedBefore");
+    QTest::newRow("as the recorder wrote it") << false;
+    QTest::newRow("saved after an evaluation") << true;
+  }
   void yesAtExitSavesTheEditAndKeepsEveryOtherRecord() {
+    QFETCH(bool, evaluatedBefore);
     qvtest::ProgramRig rig;
     QVERIFY(rig.Open());
     CTMLFile evaluated;
     QVERIFY(evaluated.ParseRecords(qvtest::RideMeasurement(qvtest::BuildRide(qvtest::RideProfile{}).z).Data(), kLoadAll));
-    QVERIFY(evaluated.Evaluate());
+    if (evaluatedBefore) QVERIFY(evaluated.Evaluate());
     const std::filesystem::path file = g_MeasFolder / "M0001.TML";
     QVERIFY(qvtest::RideWithRecordsNotRead(evaluated, u"").WriteTo(file));
 
