@@ -15,8 +15,6 @@ namespace {
 
 Dialogs* g_dialogs = nullptr;
 
-std::filesystem::path PathFromQt(const QString& path) { return std::filesystem::path(path.toStdString()); }
-
 // Qt's filter text: "XML Files (*.xml);;All Files (*)".
 QString FilterText(const std::vector<FileFilter>& filters) {
   QStringList parts;
@@ -31,7 +29,7 @@ std::optional<std::filesystem::path> RunFileDialog(const FileDialogRequest& requ
   if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(ToQString(request.defaultSuffix));
   if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return PathFromQt(dialog.selectedFiles().front());
+  return PathFromQString(dialog.selectedFiles().front());
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ std::optional<std::filesystem::path> ChooseFolderDialog(std::u16string_view titl
   if (g_dialogs != nullptr) return g_dialogs->ChooseFolder(title, start);
   const QString folder = QFileDialog::getExistingDirectory(DialogOwner(), ToQString(title), PathToQString(start));
   if (folder.isEmpty()) return std::nullopt;
-  return PathFromQt(folder);
+  return PathFromQString(folder);
 }
 
 bool PrintDialog(QPrinter& printer, PrintPages& pages) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <system_error>
 
+#include "platform/QtText.h"
+
 namespace platform {
 namespace {
 
@@ -16,7 +18,7 @@ std::optional<std::filesystem::path> XdgHome(QStandardPaths::StandardLocation lo
   QString folder = QStandardPaths::writableLocation(location);
   if (!QDir::isAbsolutePath(folder)) folder = QDir::homePath() + u'/' + defaultUnderHome;
   if (!QDir::isAbsolutePath(folder)) return std::nullopt;
-  return std::filesystem::path(folder.toStdU16String());
+  return PathFromQString(folder);
 }
 
 std::optional<std::filesystem::path> DataHome() {

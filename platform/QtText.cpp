@@ -11,4 +11,8 @@ QString ToQString(std::u16string_view text) {
 
 QString PathToQString(const std::filesystem::path& path) { return ToQString(qv::PathToUtf16(path)); }
 
+std::filesystem::path PathFromQString(const QString& path) {
+  return qv::PathFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<std::size_t>(path.size())));
+}
+
 }  // namespace platform

@@ -15,5 +15,7 @@ QString ToQString(std::u16string_view text);
 
 // A name that is not UTF-8 keeps its other bytes as lone surrogates (qv::PathToUtf16).
 QString PathToQString(const std::filesystem::path& path);
+// The file name a Qt string holds; lone surrogates turn back into the bytes they stand for.
+std::filesystem::path PathFromQString(const QString& path);
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 
 #include <QDir>
 
-#include "base/Utf16.h"
 #include "platform/QtText.h"
 #include "platform/Resources.h"
 #include "platform/KnownFolders.h"
@@ -29,5 +28,5 @@ ReportProjectFile::ReportProjectFile() : m_file(QDir(ProjectFolder()).filePath(Q
 
 std::filesystem::path ReportProjectFile::Path() const {
   if (!m_file.isOpen()) return {};
-  return qv::PathFromUtf16(m_file.fileName().toStdU16String());
+  return platform::PathFromQString(m_file.fileName());
 }

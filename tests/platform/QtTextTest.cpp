@@ -31,3 +31,13 @@ TEST(QtTextTest, AFileNameReachesQtWhole) {
   EXPECT_EQ(platform::PathToQString(name).toStdU16String(), name.u16string());
   EXPECT_TRUE(QFileInfo(QDir(platform::PathToQString(temp.Path())), platform::PathToQString(name)).isFile());
 }
+
+// A name back from Qt is the same file name, bytes that are not UTF-8 and a leading U+FEFF
+// included.
+TEST(QtTextTest, AFileNameComesBackFromQtAsItWent) {
+  const std::filesystem::path names[] = {
+      std::filesystem::path("Messungen\xFF/fahrt.tml"), std::filesystem::path(u"\uFEFFMessungen") / "fahrt.tml",
+      std::filesystem::path(u"Grüße/\u20AC.tml"), std::filesystem::path()};
+  for (const std::filesystem::path& name : names)
+    EXPECT_EQ(platform::PathFromQString(platform::PathToQString(name)), name) << name;
+}
