@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/FileSystem.h"
 #include "base/UITextTable.h"
 #include "measdata/KeyboardLayouts.h"
 #include "measdata/RideEvaluation.h"
@@ -180,21 +181,24 @@ TEST_F(EvaluateMeasurement, FailedRideKeepsItsPhasesAndClearsItsMotion) {
   }
 }
 
-TEST_F(EvaluateMeasurement, SavedResultsReadBackAsEvaluated) {
+// The evaluation is the program's view of the ride, made anew on every open: a save keeps the
+// recorder's bytes, and the saved ride evaluates as it did before.
+TEST_F(EvaluateMeasurement, ASaveKeepsTheRecordersBytesAndTheRideEvaluatesAsBefore) {
   qvtest::TempFolder folder;
   const auto path = folder.Path() / "ride.tml";
-  ASSERT_TRUE(RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z).WriteTo(path));
+  const qvtest::TmlBuilder ride = RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z);
+  ASSERT_TRUE(ride.WriteTo(path));
   CTMLFile file;
   ASSERT_TRUE(file.Load(path, kLoadAll));
   ASSERT_TRUE(file.Evaluate());
   const Snapshot evaluated(file);
   ASSERT_TRUE(file.Save());
+  EXPECT_EQ(qv::ReadWholeFile(path, 1u << 24), ride.Data());
 
   CTMLFile reloaded;
   ASSERT_TRUE(reloaded.Load(path, kLoadAll));
-  Snapshot read(reloaded);
-  read.vibration = evaluated.vibration;  // memory only
-  EXPECT_EQ(read, evaluated);
+  ASSERT_TRUE(reloaded.Evaluate());
+  EXPECT_EQ(Snapshot(reloaded), evaluated);
 }
 
 }  // namespace
