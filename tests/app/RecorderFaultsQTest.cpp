@@ -32,6 +32,13 @@ void ChangeUnit(CQVDevice& device, std::uint8_t unit) {
   device.m_settingsChanged = true;
 }
 
+// A rig whose recorder's settings were read and then changed on the settings page.
+std::unique_ptr<qvtest::ProgramRig> RigWithAChangePending() {
+  auto rig = MakeRig();
+  if (rig && rig->Click("1001")) ChangeUnit(rig->Dialog().Device(), 3);
+  return rig;
+}
+
 std::uint8_t UnitOnRecorder(const qvtest::SimulatedRecorder& recorder) {
   CTMLItemParameters onRecorder;
   return DecodedAs142(recorder.parameterRecord, onRecorder) ? onRecorder.m_accelerationUnit : 0xFF;
@@ -81,9 +88,8 @@ class RecorderFaultsQTest : public QObject {
 
  private slots:
   void initTestCase() { qv::LoadGermanUITexts(g_UIText); }
-  void aLostIdentificationAnswerKeepsThePendingChanges_data();
-  void aLostIdentificationAnswerKeepsThePendingChanges();
-  void aPageReadWithTheCablePulledKeepsThePendingChangesWritable();
+  void aPageReadThatCannotTellTheRecorderApartKeepsThePendingChanges_data();
+  void aPageReadThatCannotTellTheRecorderApartKeepsThePendingChanges();
   void aReadThatBreaksOffKeepsWhatWasHeld_data();
   void aReadThatBreaksOffKeepsWhatWasHeld();
   void aRecorderRecoveredInAFreshRunKeepsItsOwnRecord_data();
@@ -100,31 +106,31 @@ class RecorderFaultsQTest : public QObject {
   void aMarkIsConsumedOnlyByWhatShowsTheRideGone();
 };
 
-void RecorderFaultsQTest::aLostIdentificationAnswerKeepsThePendingChanges_data() {
+void RecorderFaultsQTest::aPageReadThatCannotTellTheRecorderApartKeepsThePendingChanges_data() {
   QTest::addColumn<QString>("request");
   QTest::addColumn<int>("kind");
   QTest::newRow("version lost") << kVersion << int(Fault::Kind::Silence);
   QTest::newRow("version cut short") << kVersion << int(Fault::Kind::Short);
+  QTest::newRow("cable pulled") << kVersion << int(Fault::Kind::Disconnect);
   QTest::newRow("record lost") << kRecord << int(Fault::Kind::Silence);
   QTest::newRow("record echo garbled") << kRecord << int(Fault::Kind::Corrupt);
 }
 
 // The page reads the rides of the recorder whose settings are held with a change pending; one
-// answer of telling the recorder apart goes wrong. The read ends with the connection message;
-// the settings, the change and the recorder list stay, and the exit still writes the change.
-void RecorderFaultsQTest::aLostIdentificationAnswerKeepsThePendingChanges() {
+// answer of telling the recorder apart goes wrong, or the cable is pulled. The read ends with the
+// connection message; the settings, the change and the recorder list stay, and once the cable is
+// back the exit writes the change.
+void RecorderFaultsQTest::aPageReadThatCannotTellTheRecorderApartKeepsThePendingChanges() {
   QFETCH(QString, request);
   QFETCH(int, kind);
-  auto rig = MakeRig();
+  auto rig = RigWithAChangePending();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
   recorder.Files().AddFile("M0000000/M0001.TML", ListedRide());
-  CQVDevice& device = rig->Dialog().Device();
-  QVERIFY(rig->Click("1001"));
   ClickPageRead(*rig);
   const QListWidget* list = rig->PageOf<CDlgQVMeas>().findChild<QListWidget*>(QStringLiteral("IDC_1047"));
   QCOMPARE(list->count(), 1);
-  ChangeUnit(device, 3);
+  CQVDevice& device = rig->Dialog().Device();
   const Held before = Held::Of(device);
   recorder.InjectFaultOn(request.toStdString(), {Fault{static_cast<Fault::Kind>(kind), {}, 5}});
   rig->prompt.Clear();
@@ -134,36 +140,13 @@ void RecorderFaultsQTest::aLostIdentificationAnswerKeepsThePendingChanges() {
   QVERIFY(WriteEnabled(*rig));
   QCOMPARE(list->count(), 1);
 
+  if (!rig->recorder.line.Connected()) recorder.Reconnect();
   rig->Dialog().show();
   rig->prompt.Clear();
   rig->prompt.Queue(PromptAnswer::Yes);
   rig->Dialog().close();
   QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), kSucceeded()}));
   QCOMPARE(UnitOnRecorder(recorder), std::uint8_t{3});
-}
-
-// Pulled out, the page read fails and changes nothing; plugged in again, the write takes the
-// change to the recorder.
-void RecorderFaultsQTest::aPageReadWithTheCablePulledKeepsThePendingChangesWritable() {
-  auto rig = MakeRig();
-  QVERIFY(rig);
-  auto& recorder = rig->recorder.recorder;
-  CQVDevice& device = rig->Dialog().Device();
-  QVERIFY(rig->Click("1001"));
-  ChangeUnit(device, 3);
-  const Held before = Held::Of(device);
-  rig->recorder.line.Unplug();
-  ClickPageRead(*rig);
-  QCOMPARE(Asked(*rig), QStringList{kFailed()});
-  QVERIFY(Held::Of(device) == before);
-  QVERIFY(WriteEnabled(*rig));
-
-  recorder.Reconnect();
-  rig->prompt.Clear();
-  QVERIFY(rig->Click("1002"));
-  QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
-  QCOMPARE(UnitOnRecorder(recorder), std::uint8_t{3});
-  QVERIFY(!device.m_settingsChanged);
 }
 
 void RecorderFaultsQTest::aReadThatBreaksOffKeepsWhatWasHeld_data() {
@@ -179,12 +162,10 @@ void RecorderFaultsQTest::aReadThatBreaksOffKeepsWhatWasHeld_data() {
 void RecorderFaultsQTest::aReadThatBreaksOffKeepsWhatWasHeld() {
   QFETCH(QString, request);
   QFETCH(int, kind);
-  auto rig = MakeRig();
+  auto rig = RigWithAChangePending();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
   CQVDevice& device = rig->Dialog().Device();
-  QVERIFY(rig->Click("1001"));
-  ChangeUnit(device, 3);
   const Held before = Held::Of(device);
   recorder.InjectFaultOn(request.toStdString(), {Fault{static_cast<Fault::Kind>(kind), {}, 0}});
   rig->prompt.Queue(PromptAnswer::Cancel);
@@ -220,12 +201,8 @@ void RecorderFaultsQTest::aRecorderRecoveredInAFreshRunKeepsItsOwnRecord() {
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U16(0, 30001).U16(2, 30002).U8(972, 0xBD).Build();
   if (!readable) recorder.parameterRecord[100] ^= 0xFF;
   const Bytes own = recorder.parameterRecord;
-  recorder.bootloader.SwitchOff();
   PromptWithActions prompt(rig->prompt);
-  prompt.On(TextId::SwitchOnAfterOk, 1,
-            [&] { recorder.bootloader.SwitchOnAt(rig->recorder.clock.NowMicroseconds() + 3'000'000); });
-  rig->prompt.Queue(PromptAnswer::Ok);
-  rig->prompt.Queue(PromptAnswer::Ok);
+  SwitchedOnWhenAsked(*rig, prompt);
   QVERIFY(rig->Click("1000"));
   QCOMPARE(Asked(*rig), (QStringList{kSwitchOff(), kSwitchOn(), readable ? kSucceeded() : OwnRecordNotRead()}));
   QCOMPARE(recorder.bootloader.TakenLines().size(), 12u);
@@ -254,12 +231,10 @@ void RecorderFaultsQTest::aWriteToARecorderThatDoesNotAnswerSaysSo_data() {
 void RecorderFaultsQTest::aWriteToARecorderThatDoesNotAnswerSaysSo() {
   QFETCH(bool, unplugged);
   QFETCH(bool, atExit);
-  auto rig = MakeRig();
+  auto rig = RigWithAChangePending();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
   CQVDevice& device = rig->Dialog().Device();
-  QVERIFY(rig->Click("1001"));
-  ChangeUnit(device, 3);
   if (unplugged) {
     rig->recorder.fakeLibrary.failGetNumDevices = true;
   } else {
@@ -308,11 +283,9 @@ void RecorderFaultsQTest::aFailedWriteFromAnotherRecordersFileStillNamesTheMarks
 // The update of the recorder held sends the user's pending change, rather than reading the
 // recorder's record over it.
 void RecorderFaultsQTest::anUpdateKeepsThePendingChangesOfTheRecorderHeld() {
-  auto rig = MakeRig();
+  auto rig = RigWithAChangePending();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
-  QVERIFY(rig->Click("1001"));
-  ChangeUnit(rig->Dialog().Device(), 3);
   QVERIFY(rig->Click("1000"));
   QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
   QCOMPARE(UnitOnRecorder(recorder), std::uint8_t{3});

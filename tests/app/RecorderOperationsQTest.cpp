@@ -604,12 +604,8 @@ void RecorderOperationsQTest::aRecorderWithoutVersionIsToldApartOnceFlashed() {
   recorder.parameterRecord = qvtest::ParameterRecordBuilder().Typical().U8(972, 0xBD).Build();
   if (unreadable) recorder.parameterRecord[100] ^= 0xFF;
   const Bytes recordB = recorder.parameterRecord;
-  recorder.bootloader.SwitchOff();
   PromptWithActions prompt(rig->prompt);
-  prompt.On(TextId::SwitchOnAfterOk, 1,
-            [&] { recorder.bootloader.SwitchOnAt(rig->recorder.clock.NowMicroseconds() + 3'000'000); });
-  rig->prompt.Queue(PromptAnswer::Ok);
-  rig->prompt.Queue(PromptAnswer::Ok);
+  SwitchedOnWhenAsked(*rig, prompt);
   QVERIFY(rig->Click("1002"));
   const QString refused =
       unreadable ? UnknownRecorder(u"123456789abc", true) : OtherRecorder(u"123456789abd", u"123456789abc", false, true);

@@ -163,6 +163,17 @@ class PromptWithActions : public platform::Prompt {
   std::map<std::u16string, int> m_seen;
 };
 
+// The recorder, stuck in its bootloader, gives no version until the user switches it on as the
+// update asks, 3 s after answering that question; both questions of the update are answered OK.
+inline void SwitchedOnWhenAsked(qvtest::ProgramRig& rig, PromptWithActions& prompt) {
+  rig.recorder.recorder.bootloader.SwitchOff();
+  prompt.On(TextId::SwitchOnAfterOk, 1, [&rig] {
+    rig.recorder.recorder.bootloader.SwitchOnAt(rig.recorder.clock.NowMicroseconds() + 3'000'000);
+  });
+  rig.prompt.Queue(PromptAnswer::Ok);
+  rig.prompt.Queue(PromptAnswer::Ok);
+}
+
 // A display image file of two pixels: what a user-set tile on the recorder holds.
 inline Bytes TileFile(std::uint8_t colour) { return {2, 0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, colour, 0xF8}; }
 
