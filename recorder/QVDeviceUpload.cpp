@@ -347,6 +347,8 @@ bool CQVDevice::UpdateDevice(bool withFirmware, platform::Progress* progress) {
     ok = DoFileUpload(*this, progress);
   }
   if (m_restartNeeded || (version != kNoVersion && version < qv::kFirmwareNewLayout)) Restart();
-  m_settingsChanged = !ok;
+  // A failed run leaves settings to write only where the program holds some; with none held, the
+  // exit would ask to write what it cannot.
+  if (ok || m_settingsRead) m_settingsChanged = !ok;
   return ok;
 }

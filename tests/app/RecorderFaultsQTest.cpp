@@ -214,6 +214,13 @@ void RecorderFaultsQTest::aRecorderRecoveredInAFreshRunKeepsItsOwnRecord() {
   } else {
     QCOMPARE(recorder.RecordChunks().size(), 0u);
     QVERIFY(!device.HoldsRecorder());
+    // Nothing is held, so the exit has nothing to write and asks nothing.
+    QVERIFY(!device.m_settingsChanged);
+    rig->prompt.Clear();
+    rig->Dialog().show();
+    rig->Dialog().close();
+    QCOMPARE(Asked(*rig), QStringList());
+    QVERIFY(!rig->Dialog().isVisible());
   }
 }
 

@@ -88,6 +88,7 @@ class UpdateRun : public ::testing::Test {
     const auto data = std::as_const(device.m_intern).Data();
     rig.recorder.parameterRecord.assign(data.begin(), data.end());
     ASSERT_TRUE(device.TakeRecord(rig.recorder.parameterRecord, 1.42f));
+    device.m_settingsRead = true;
   }
   // The display images of the tests in the parameter copy, loaded from the data root.
   static void LoadImages(CQVInternStruct& intern) {
