@@ -196,8 +196,9 @@ std::optional<std::vector<std::uint8_t>> CTMLFile::SavedBytes(const std::optiona
     if (!record.Prepare() || !record.Write(now)) return std::nullopt;
     if (Written(*readRecords[i]) == now) continue;
     const std::optional<std::size_t> last = file.Last(record.m_tag);
-    // What this program holds of a record it could not read is not the record: it stays.
-    if (last && !readRecords[i]->m_valid) continue;
+    // What this program holds of a record it could not read is not that record: writing it would
+    // lose the rest of the recorder's bytes, so such a change is not saved, and not as a success.
+    if (last && !readRecords[i]->m_valid) return std::nullopt;
     // The record brings its sibling; siblings the read did not take are left where they are.
     const std::string_view sibling = SiblingTag(record);
     if (!sibling.empty() && (m_readMask & kLoadSiblings)) file.Remove(sibling);

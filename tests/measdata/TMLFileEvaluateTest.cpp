@@ -9,6 +9,7 @@
 #include "measdata/KeyboardLayouts.h"
 #include "measdata/RideEvaluation.h"
 #include "measdata/TMLFile.h"
+#include "measdata/TMLSplice.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/measdata/RideBuilder.h"
 
@@ -199,6 +200,33 @@ TEST_F(EvaluateMeasurement, ASaveKeepsTheRecordersBytesAndTheRideEvaluatesAsBefo
   ASSERT_TRUE(reloaded.Load(path, kLoadAll));
   ASSERT_TRUE(reloaded.Evaluate());
   EXPECT_EQ(Snapshot(reloaded), evaluated);
+}
+
+// A parameter block too short to read is encoded by the evaluation; that is the program's view,
+// not an edit: the save of a typed ID keeps the recorder's block.
+TEST_F(EvaluateMeasurement, ASaveAfterAnEvaluationKeepsAParameterBlockItCouldNotRead) {
+  const Bytes ride = RideMeasurement(BuildRide(NoisyTwoSpeedRide()).z).Data();
+  TMLSplice splice(ride);
+  const Bytes shortBlock = qvtest::TmlBuilder().Record("Parameters", Bytes(1040, 0x07)).Data();
+  splice.Replace(splice.Last("Parameters").value(), shortBlock);
+  const Bytes original = splice.Spliced();
+  qvtest::TempFolder folder;
+  const auto path = folder.Path() / "ride.tml";
+  ASSERT_TRUE(qvtest::TmlBuilder().Raw(original).WriteTo(path));
+  CTMLFile file;
+  ASSERT_TRUE(file.Load(path, kLoadAll));
+  ASSERT_FALSE(file.m_parameters.m_valid);
+  file.Evaluate();
+  ASSERT_TRUE(file.m_parameters.m_valid);
+  file.m_index.SetExtendedID(u"Aufzug 9");
+  ASSERT_TRUE(file.Save());
+  const Bytes saved = qv::ReadWholeFile(path, 1u << 24).value();
+  const TMLSplice savedRecords(saved);
+  const TMLSplice::Record& block = savedRecords.Records().at(savedRecords.Last("Parameters").value());
+  EXPECT_EQ(Bytes(saved.begin() + block.begin, saved.begin() + block.end), shortBlock);
+  CTMLFile reloaded;
+  reloaded.Load(path, kLoadAll);
+  EXPECT_EQ(reloaded.m_index.GetID(), u"Aufzug 9");
 }
 
 }  // namespace

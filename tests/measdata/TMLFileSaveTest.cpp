@@ -59,11 +59,6 @@ const Bytes kBrokenEnd = TmlBuilder().Header("Velocity", 100).Raw(Bytes(10, 0x33
 // What the user edits on the report page.
 void TypeID(CTMLFile& file) { file.m_index.SetExtendedID(u"Aufzug 9"); }
 void TypeStreet(CTMLFile& file) { file.m_liftInfo.SetStreet(u"Marktplatz 1"); }
-// An evaluation recomputes the thresholds into the block it reads them from.
-void EvaluateThresholdsAndTypeID(CTMLFile& file) {
-  file.m_parameters.ComputeThresholds(true);
-  TypeID(file);
-}
 
 class TMLFileSave : public ::testing::Test {
  protected:
@@ -94,10 +89,6 @@ TEST_F(TMLFileSave, KeepsEveryRecordItDidNotChangeByteForByte) {
       {"a lift record one byte short",
        Joined({kVersion, kIndex, ExtendedID(u"PC-7"), kParameters, kSetName, typicalTail, kShortLift}), TypeID,
        Joined({kVersion, kIndex, ExtendedID(u"Aufzug 9"), kParameters, kSetName, typicalTail, kShortLift})},
-      {"a parameter block too short to read, which an evaluation would have encoded",
-       Joined({kVersion, kIndex, ExtendedID(u"PC-7"), kShortParameters, kSetName, typicalTail, kLift}),
-       EvaluateThresholdsAndTypeID,
-       Joined({kVersion, kIndex, ExtendedID(u"Aufzug 9"), kShortParameters, kSetName, typicalTail, kLift})},
       {"results without data",
        Joined({kVersion, kIndex, kParameters, kEmptyResults, kChannels, kDate, kLift}), TypeStreet,
        Joined({kVersion, kIndex, kParameters, kEmptyResults, kChannels, kDate, Lift(u"Marktplatz 1")})},
@@ -175,6 +166,23 @@ TEST_F(TMLFileSave, AFileThatCannotBeReadBackIsNotReplaced) {
   EXPECT_EQ(std::filesystem::file_size(path), tooLarge);
   std::filesystem::resize_file(path, Joined({kIndex, kLift}).size());
   EXPECT_EQ(Read(path), Joined({kIndex, kLift}));
+}
+
+// A change of a record the program could not read is no save: its new bytes would stand in for
+// bytes the program never understood, and a success would hide that the change is not in the
+// file. (An evaluation's encoding of such a block is the program's view, and saves.)
+TEST_F(TMLFileSave, AChangeOfARecordItCouldNotReadIsNotSaved) {
+  const auto path = m_folder.Path() / "ride.tml";
+  const Bytes original = Joined({kVersion, kIndex, ExtendedID(u"PC-7"), kShortParameters, kLift});
+  ASSERT_TRUE(TmlBuilder().Raw(original).WriteTo(path));
+  CTMLFile file;
+  file.Load(path, kLoadAll);
+  file.m_parameters.ComputeThresholds(true);
+  TypeID(file);
+  file.m_modified = true;
+  EXPECT_FALSE(file.Save());
+  EXPECT_TRUE(file.m_modified);
+  EXPECT_EQ(Read(path), original);
 }
 
 }  // namespace
