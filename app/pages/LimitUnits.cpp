@@ -13,6 +13,7 @@ constexpr double kLargestCreepSamples = std::numeric_limits<std::uint16_t>::max(
 // The record's 32-bit raw limits are unsigned, but the report page and the report read them as
 // signed numbers: beyond this count they would show and check another number.
 constexpr double kLargestRawLimit = std::numeric_limits<std::int32_t>::max();
+constexpr double kCountRoom = 0.25;
 
 // The decimals of the selected unit among a quantity's entries; a selection out of range counts as 0.
 int Decimals(const CTMLItemParameters& block, int firstEntry, std::uint8_t selection, std::uint8_t lastSelection) {
@@ -68,8 +69,10 @@ std::optional<double> ShownLimit(const GWSDEF& set, int k, const LimitUnits& uni
 bool FitsRawField(double value, int k, const LimitUnits& units) {
   if (!std::isfinite(value) || value < 0.0) return false;
   const double largest = k == 0 ? kLargestCreepSamples : kLargestRawLimit;
-  // Compared before rounding, so that the block's own conversion cannot round past the field.
-  return RawCount(value, k, units) <= largest;
+  // The block rounds the count half up, by a calculation of its own that may differ from this
+  // one in the last digits: a quarter count of room takes the largest count shown and read back,
+  // and nothing that either calculation could round past the field.
+  return RawCount(value, k, units) <= largest + kCountRoom;
 }
 
 double LargestShownLimit(int k, const LimitUnits& units) {

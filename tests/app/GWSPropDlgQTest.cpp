@@ -270,6 +270,45 @@ class GWSPropDlgQTest : public QObject {
     QVERIFY(changed->m_set.limits[4] == *ShownLimit(set, 4, changed->m_units));
   }
 
+  // The largest count each field takes, untouched, comes back from OK and the store whole, also
+  // for Z sensitivities where the shown value read back lands a rounding step above the count.
+  void theLargestCountComesBackWhole_data() {
+    QTest::addColumn<int>("sensitivity");
+    QTest::addColumn<int>("k");
+    QTest::newRow("creep duration, 65535 samples") << 21120 << 0;
+    QTest::newRow("acceleration, Z sensitivity 21120") << 21120 << 3;
+    QTest::newRow("jerk, Z sensitivity 20154") << 20154 << 7;
+    QTest::newRow("velocity, Z sensitivity 20000") << 20000 << 9;
+  }
+  void theLargestCountComesBackWhole() {
+    QFETCH(int, sensitivity);
+    QFETCH(int, k);
+    m_block.m_sensitivityZ = static_cast<std::uint16_t>(sensitivity);
+    m_block.ComputeThresholds(false);
+    GWSDEF& set = m_block.m_limitSets[kFactorySlot];
+    set.enableMask = static_cast<std::uint16_t>(set.enableMask | (1u << k));
+    if (k == 0) {
+      set.creepDurationRaw = 65535;
+    } else {
+      set.rawLimits[static_cast<std::size_t>(k - 1)] = 2147483647u;
+    }
+    auto editor = Editor(true);
+    editor->InitDialog();
+    ClickOk(*editor);
+    QCOMPARE(m_prompt->Asked().size(), std::size_t(0));
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    GWSDEF stored = editor->m_set;
+    LimitsToSI(stored, editor->m_units, m_block);
+    QVERIFY(m_block.SetLimitSet(kFactorySlot, stored));
+    m_block.ComputeThresholds(false);
+    const GWSDEF& back = m_block.m_limitSets[kFactorySlot];
+    if (k == 0) {
+      QCOMPARE(back.creepDurationRaw, std::uint16_t(65535));
+    } else {
+      QCOMPARE(back.rawLimits[static_cast<std::size_t>(k - 1)], 2147483647u);
+    }
+  }
+
   void readsLimitsAs32BitFloats() {
     auto editor = Editor(false);
     editor->InitDialog();
