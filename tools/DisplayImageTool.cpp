@@ -36,7 +36,10 @@ ToolResult Install(const char* dataRoot) {
 int main(int argc, char* argv[]) {
   const bool install = argc >= 2 && std::strcmp(argv[1], "install") == 0;
   const bool generate = argc == 3 && std::strcmp(argv[1], "generate") == 0;
-  if (!generate && !(install && argc <= 3)) {
+  // An empty data root (a script's unset variable) names no folder; taken as a path, it would
+  // fill the folder the tool happens to run in.
+  const bool emptyRoot = argc == 3 && argv[2][0] == '\0';
+  if ((!generate && !(install && argc <= 3)) || emptyRoot) {
     std::fprintf(stderr, "usage: %s generate <data root> | install [<data root>]\n", argv[0]);
     return 2;
   }

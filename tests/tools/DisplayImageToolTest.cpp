@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/FolderPaths.h"
 #include "tests/support/TempFolder.h"
@@ -28,12 +29,12 @@ std::string LastLine(const std::string& text) {
   return start == std::string::npos ? text : text.substr(start + 1);
 }
 
-// Runs the tool with `arguments` (no quotes in them), standard error into a file.
+// Runs the tool in `temp` with `arguments`, standard error into a file.
 ToolRun RunTool(const qvtest::TempFolder& temp, const std::string& arguments) {
   const fs::path errors = temp.Path() / "stderr.txt";
   // Qt's font libraries keep caches until exit; their leak reports are no failure of the tool.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '" QV_IMAGE_TOOL "' " + arguments +
-                              " 2>'" + errors.string() + "'";
+  const std::string command = "cd '" + temp.Path().string() + "' && ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '" QV_IMAGE_TOOL "' " +
+                              arguments + " 2>'" + errors.string() + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
@@ -76,6 +77,19 @@ TEST(DisplayImageToolTest, AGenerateThatFailsPartWayLeavesNoFolderItMade) {
                                       std::make_error_code(std::errc::not_a_directory).message() + "\n");
   for (int language : {0, 1, 2, 4}) EXPECT_FALSE(fs::exists(qv::LanguageImageFolder(language, dataRoot))) << language;
   EXPECT_TRUE(fs::is_regular_file(qv::LanguageImageFolder(3, dataRoot)));
+}
+
+// A script's unset variable ("install \"$ROOT\"") hands the tool an empty data root: that names
+// no folder, and nothing is written into the folder the tool runs in.
+TEST(DisplayImageToolTest, AnEmptyDataRootIsRefusedAndWritesNothing) {
+  for (const char* command : {"install", "generate"}) {
+    SCOPED_TRACE(command);
+    qvtest::TempFolder temp;
+    const ToolRun run = RunTool(temp, std::string(command) + " ''");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(LastLine(run.errors), "usage: " + std::string(QV_IMAGE_TOOL) + " generate <data root> | install [<data root>]\n");
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(temp.Path()), {}), std::vector<fs::path>{temp.Path() / "stderr.txt"});
+  }
 }
 
 TEST(DisplayImageToolTest, AnInstallIntoAFreshDataRootSucceedsSilently) {
