@@ -6,12 +6,13 @@
 #include "ChartCtrlLib/ChartXmlExport.h"
 #include "platform/Dialogs.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 
 namespace {
 
 // The folder "Charts" beside the program's own folder; the dialog copes when it does not exist.
 std::filesystem::path ChartsFolder() {
-  const std::filesystem::path program(QCoreApplication::applicationDirPath().toStdString());
+  const std::filesystem::path program = platform::PathFromQString(QCoreApplication::applicationDirPath());
   return program.parent_path() / "Charts";
 }
 

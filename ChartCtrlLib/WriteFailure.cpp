@@ -5,10 +5,11 @@
 
 #include "base/Utf16.h"
 #include "platform/Prompt.h"
+#include "platform/QtText.h"
 
 void TellWriteFailed(const std::filesystem::path& path, std::error_code reason) {
   std::u16string text = u"Can't write the file\n";
-  text += qv::Utf8ToUtf16(path.string());
+  text += qv::PathToUtf16(path);
   if (reason) {
     text += u'\n';
     text += qv::Utf8ToUtf16(reason.message());
@@ -17,5 +18,5 @@ void TellWriteFailed(const std::filesystem::path& path, std::error_code reason) 
 }
 
 void TellPrintFailed(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat) TellWriteFailed(printer.outputFileName().toStdString());
+  if (printer.outputFormat() == QPrinter::PdfFormat) TellWriteFailed(platform::PathFromQString(printer.outputFileName()));
 }
