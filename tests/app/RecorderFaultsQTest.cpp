@@ -32,10 +32,14 @@ void ChangeUnit(CQVDevice& device, std::uint8_t unit) {
   device.m_settingsChanged = true;
 }
 
-// A rig whose recorder's settings were read and then changed on the settings page.
+// The recorder's settings read, and then changed on the settings page.
+void ReadAndChangeTheUnit(qvtest::ProgramRig& rig) {
+  if (rig.Click("1001")) ChangeUnit(rig.Dialog().Device(), 3);
+}
+
 std::unique_ptr<qvtest::ProgramRig> RigWithAChangePending() {
   auto rig = MakeRig();
-  if (rig && rig->Click("1001")) ChangeUnit(rig->Dialog().Device(), 3);
+  if (rig) ReadAndChangeTheUnit(*rig);
   return rig;
 }
 
@@ -104,6 +108,8 @@ class RecorderFaultsQTest : public QObject {
   void aFailedAdaptionFailsTheOperation();
   void aMarkIsConsumedOnlyByWhatShowsTheRideGone_data();
   void aMarkIsConsumedOnlyByWhatShowsTheRideGone();
+  void aFaultInAWritesUploadKeepsTheChangeForTheRetry_data();
+  void aFaultInAWritesUploadKeepsTheChangeForTheRetry();
 };
 
 void RecorderFaultsQTest::aPageReadThatCannotTellTheRecorderApartKeepsThePendingChanges_data() {
@@ -403,12 +409,14 @@ void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<int>("times");       // the adaption fails once; the upload runs twice in a write
   QTest::addColumn<bool>("keptMarked");  // else the second upload of the run shows the ride gone
-  QTest::newRow("listing of a language folder garbled") << "\x01 012" << int(Fault::Kind::Corrupt) << 1 << true;
-  QTest::newRow("listing of the rides garbled") << "\x01 M0000000" << int(Fault::Kind::Corrupt) << 2 << true;
-  QTest::newRow("listing of the rides lost") << "\x01 M0000000" << int(Fault::Kind::Silence) << 2 << true;
-  QTest::newRow("listing of the rides cut short") << "\x01 M0000000" << int(Fault::Kind::Short) << 2 << true;
-  QTest::newRow("size of the ride garbled") << "\x01 M0001.TML" << int(Fault::Kind::Corrupt) << 2 << true;
-  QTest::newRow("answer to the deletion lost") << "\x07 M0001.TML" << int(Fault::Kind::Short) << 2 << false;
+  QTest::addColumn<QString>("button");   // the write, or the update with a change pending too
+  QTest::newRow("listing of a language folder garbled") << "\x01 012" << int(Fault::Kind::Corrupt) << 1 << true << "1002";
+  QTest::newRow("listing of the rides garbled") << "\x01 M0000000" << int(Fault::Kind::Corrupt) << 2 << true << "1002";
+  QTest::newRow("listing of the rides lost") << "\x01 M0000000" << int(Fault::Kind::Silence) << 2 << true << "1002";
+  QTest::newRow("listing of the rides cut short") << "\x01 M0000000" << int(Fault::Kind::Short) << 2 << true << "1002";
+  QTest::newRow("size of the ride garbled") << "\x01 M0001.TML" << int(Fault::Kind::Corrupt) << 2 << true << "1002";
+  QTest::newRow("answer to the deletion lost") << "\x07 M0001.TML" << int(Fault::Kind::Short) << 2 << false << "1002";
+  QTest::newRow("update: listing of the rides garbled") << "\x01 M0000000" << int(Fault::Kind::Corrupt) << 2 << true << "1000";
 }
 
 // A ride marked for deletion stays marked until a deletion happened or a whole listing shows it
@@ -420,6 +428,9 @@ void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone() {
   QFETCH(int, kind);
   QFETCH(int, times);
   QFETCH(bool, keptMarked);
+  QFETCH(QString, button);
+  const bool update = button == QStringLiteral("1000");
+  const QByteArray id = button.toUtf8();
   auto rig = MakeRig();
   QVERIFY(rig);
   auto& recorder = rig->recorder.recorder;
@@ -428,20 +439,94 @@ void RecorderFaultsQTest::aMarkIsConsumedOnlyByWhatShowsTheRideGone() {
   QVERIFY(rig->Click("1001"));
   ClickPageRead(*rig);
   QVERIFY(device.MarkForDeletion(0));
+  if (update) ChangeUnit(device, 3);
   recorder.InjectFaultOn(request.toStdString(),
                          std::vector<Fault>(static_cast<std::size_t>(times), Fault{static_cast<Fault::Kind>(kind), {}, 3}));
   rig->prompt.Clear();
-  QVERIFY(rig->Click("1002"));
+  QVERIFY(rig->Click(id.constData()));
   QCOMPARE(Asked(*rig), QStringList{keptMarked ? kFailed() : kSucceeded()});
   QCOMPARE(device.m_markedForDeletion, keptMarked);
   QCOMPARE(recorder.Files().File("M0000000/M0001.TML") != nullptr, keptMarked);
   if (!keptMarked) return;
+  if (update) QVERIFY(device.m_settingsChanged);
 
   rig->prompt.Clear();
-  QVERIFY(rig->Click("1002"));
+  QVERIFY(rig->Click(id.constData()));
   QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
   QVERIFY(!device.m_markedForDeletion);
   QCOMPARE(recorder.Files().FileNames("M0000000"), std::vector<std::string>());
+  if (update) QCOMPARE(UnitOnRecorder(recorder), std::uint8_t{3});
+}
+
+void RecorderFaultsQTest::aFaultInAWritesUploadKeepsTheChangeForTheRetry_data() {
+  QTest::addColumn<QString>("request");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("passFirst");  // answers to `request` that go through first (the adaption's)
+  QTest::addColumn<bool>("atExit");    // Yes at exit, else the write button
+  const auto rows = [](const char* name, const char* request, Fault::Kind kind, int passFirst) {
+    for (bool atExit : {false, true})
+      QTest::addRow("%s, %s", name, atExit ? "exit" : "1002") << request << int(kind) << passFirst << atExit;
+  };
+  rows("record committed, answer lost", kCommit, Fault::Kind::Silence, 0);
+  rows("record committed, answer garbled", kCommit, Fault::Kind::Corrupt, 0);
+  rows("unplugged at the commit", kCommit, Fault::Kind::Disconnect, 0);
+  rows("read-back lost", "g", Fault::Kind::Silence, 0);
+  rows("record chunk garbled", "w", Fault::Kind::Corrupt, 0);
+  rows("change into the user folder lost", kIntoUserFolder, Fault::Kind::Short, 0);
+  rows("user folder listing cut short", "\x01 FEDRESU", Fault::Kind::Short, 0);
+  rows("change back to the root ignored", "\x02 ..", Fault::Kind::Silence, 0);
+  rows("change into a language folder garbled", "\x02 003", Fault::Kind::Corrupt, 1);
+  rows("change into a language folder lost", "\x02 003", Fault::Kind::Short, 1);
+}
+
+// The write of a pending change breaks at one step of its upload, in both uploads of the run: no
+// success, the change stays pending (and the dialog open at exit), no file lands where it does
+// not belong, and the retry ends in the root where a fault-free write ends.
+void RecorderFaultsQTest::aFaultInAWritesUploadKeepsTheChangeForTheRetry() {
+  QFETCH(QString, request);
+  QFETCH(int, kind);
+  QFETCH(int, passFirst);
+  QFETCH(bool, atExit);
+  const auto write = [](qvtest::ProgramRig& rig) { rig.Click("1002"); };
+  const EndState faultFree = FaultFreeRun(ReadAndChangeTheUnit, write);
+  auto rig = RigWithAChangePending();
+  QVERIFY(rig);
+  auto& recorder = rig->recorder.recorder;
+  CQVDevice& device = rig->Dialog().Device();
+  const Held before = Held::Of(device);
+  const std::vector<std::string> rootBefore = recorder.Files().FileNames("");
+  const Fault fault{static_cast<Fault::Kind>(kind), {}, 0};
+  std::vector<Fault> faults(static_cast<std::size_t>(passFirst), Fault::Pass());
+  faults.insert(faults.end(), kind == int(Fault::Kind::Disconnect) ? 1 : 2, fault);
+  recorder.InjectFaultOn(request.toStdString(), faults);
+  rig->prompt.Clear();
+  if (atExit) {
+    rig->Dialog().show();
+    rig->prompt.Queue(PromptAnswer::Yes);
+    rig->Dialog().close();
+    QCOMPARE(Asked(*rig), (QStringList{kWriteQuestion(), kFailed()}));
+    QVERIFY(rig->Dialog().isVisible());
+  } else {
+    write(*rig);
+    QCOMPARE(Asked(*rig), QStringList{kFailed()});
+  }
+  QCOMPARE(recorder.PendingFaultsOn(request.toStdString()), std::size_t{0});
+  // The local user files are made anew from the settings for every write; the settings stay.
+  Held now = Held::Of(device);
+  now.userFiles = before.userFiles;
+  QVERIFY(now == before);
+  QCOMPARE(recorder.Files().FolderNames("FEDRESU"), std::vector<std::string>());
+  for (const std::string& name : recorder.Files().FileNames(""))
+    QVERIFY2(name.rfind("INDEX", 0) == 0 || std::count(rootBefore.begin(), rootBefore.end(), name) == 1, name.c_str());
+
+  if (!rig->recorder.line.Connected()) recorder.Reconnect();
+  rig->prompt.Clear();
+  write(*rig);
+  QCOMPARE(Asked(*rig), QStringList{kSucceeded()});
+  QVERIFY(!device.m_settingsChanged);
+  QCOMPARE(recorder.Files().CurrentPath(), std::string());
+  QVERIFY(recorder.Files().Tree() == faultFree.files);
+  QVERIFY(recorder.parameterRecord == faultFree.record);
 }
 
 QTEST_MAIN(RecorderFaultsQTest)
