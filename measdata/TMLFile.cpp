@@ -176,8 +176,8 @@ bool CTMLFile::ReadOrigin(std::optional<std::vector<std::uint8_t>>& origin) cons
 }
 
 std::optional<std::vector<std::uint8_t>> CTMLFile::SavedBytes(const std::optional<std::vector<std::uint8_t>>& origin) {
-  // The records as the read left them, evaluated as they were since: a record that still writes
-  // as it did then is unchanged, and only what was edited is written anew.
+  // The records as the read left them, evaluated and shown as they were since: a record that
+  // still writes as it did then is unchanged, and only what was edited is written anew.
   const auto asRead = std::make_unique<CTMLFile>();
   std::span<const std::uint8_t> bytes;
   if (origin) {
@@ -186,6 +186,10 @@ std::optional<std::vector<std::uint8_t>> CTMLFile::SavedBytes(const std::optiona
     asRead->ReadRecords(source, m_readMask);
     if (m_evaluated) asRead->Evaluate();
   }
+  // Showing the ride's figures puts a unit selection this program cannot show back to the first
+  // unit; that is its view too, and no edit, on either side.
+  m_parameters.ResetSelectionsOutOfRange();
+  asRead->m_parameters.ResetSelectionsOutOfRange();
   TMLSplice file(bytes);
   const std::array<CTMLItem*, 13> records = RecordsInOrder();
   const std::array<CTMLItem*, 13> readRecords = asRead->RecordsInOrder();

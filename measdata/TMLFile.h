@@ -71,10 +71,12 @@ class CTMLFile {
   // the path of the last load as it is now) with each valid record that writes otherwise than
   // it did when read written anew: in place of the last record of its tag, its sibling behind it
   // and no other, or, when the file has none, behind its last record (where the members' order
-  // puts the lift data, the one record a user can add). Every other byte stays: records of
-  // unknown tags, records not read or that could not be read (also when the program changed its
-  // copy of one), the other records of a tag, the bytes after the last record or a broken end.
-  // With nothing read, or that file gone, the valid records are written in the members' order.
+  // puts the lift data, the one record a user can add). What the program derives to show the
+  // ride (its evaluation, unit selections put back to the first) is no change. Every other byte
+  // stays: records of unknown tags, records not read or that could not be read, the other
+  // records of a tag, the bytes after the last record or a broken end. A change of a record
+  // that could not be read fails the save. With nothing read, or that file gone, the valid
+  // records are written in the members' order.
   bool Save(const std::filesystem::path& path = {}, const SaveCheck& accept = {});
 
   // "<date and time>   ID: <lift ID>"

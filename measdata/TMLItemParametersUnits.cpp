@@ -97,6 +97,12 @@ const double* CTMLItemParameters::GetRawLimitScale(int k) {
   }
 }
 
+void CTMLItemParameters::ResetSelectionsOutOfRange() {
+  GetVelocityScale();
+  GetAccelerationScale();
+  GetJerkScale();
+}
+
 const double* CTMLItemParameters::GetAccelerationScale() {
   m_accelerationUnit = InRange(m_accelerationUnit, kAccelerationUnits);
   return GetAccelerationScaleOf(m_accelerationUnit);

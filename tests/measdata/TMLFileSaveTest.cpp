@@ -59,6 +59,16 @@ const Bytes kBrokenEnd = TmlBuilder().Header("Velocity", 100).Raw(Bytes(10, 0x33
 // What the user edits on the report page.
 void TypeID(CTMLFile& file) { file.m_index.SetExtendedID(u"Aufzug 9"); }
 void TypeStreet(CTMLFile& file) { file.m_liftInfo.SetStreet(u"Marktplatz 1"); }
+// The report page shows the figures in the block's units; a selection it cannot show is put
+// back to the first unit in the block itself.
+const Bytes kUnknownUnits =
+    Rec("Parameters", qvtest::ParameterRecordBuilder().Typical().U8(1004, 3).U8(1005, 7).U8(1006, 2).Build());
+void ShowFiguresAndTypeID(CTMLFile& file) {
+  file.m_parameters.GetVelocityScale();
+  file.m_parameters.GetAccelerationScale();
+  file.m_parameters.GetJerkScale();
+  TypeID(file);
+}
 
 class TMLFileSave : public ::testing::Test {
  protected:
@@ -89,6 +99,9 @@ TEST_F(TMLFileSave, KeepsEveryRecordItDidNotChangeByteForByte) {
       {"a lift record one byte short",
        Joined({kVersion, kIndex, ExtendedID(u"PC-7"), kParameters, kSetName, typicalTail, kShortLift}), TypeID,
        Joined({kVersion, kIndex, ExtendedID(u"Aufzug 9"), kParameters, kSetName, typicalTail, kShortLift})},
+      {"unit selections of newer firmware, put back for showing",
+       Joined({kVersion, kIndex, ExtendedID(u"PC-7"), kUnknownUnits, kSetName, typicalTail, kLift}), ShowFiguresAndTypeID,
+       Joined({kVersion, kIndex, ExtendedID(u"Aufzug 9"), kUnknownUnits, kSetName, typicalTail, kLift})},
       {"results without data",
        Joined({kVersion, kIndex, kParameters, kEmptyResults, kChannels, kDate, kLift}), TypeStreet,
        Joined({kVersion, kIndex, kParameters, kEmptyResults, kChannels, kDate, Lift(u"Marktplatz 1")})},
