@@ -63,13 +63,13 @@ class CTMLItemParameters : public CTMLItem {
 
   // Scales of the stored selections; a selection out of range is first reset to 0.
   const double* GetVelocityScale();
-  // What the scales above do to the stored selections, for all three: a selection out of range
-  // (a unit of newer firmware) becomes 0.
-  void ResetSelectionsOutOfRange();
   const double* GetAccelerationScale();
   const double* GetXAccelerationScale();
   const double* GetYAccelerationScale();
   const double* GetJerkScale();
+  // What the scales above do to the stored selections, for all three: a selection out of range
+  // (a unit of newer firmware) becomes 0.
+  void ResetSelectionsOutOfRange();
   // Scales of a given selection; out of range counts as 0.
   const double* GetVelocityScaleOf(std::uint8_t selection);
   const double* GetAccelerationScaleOf(std::uint8_t selection);
